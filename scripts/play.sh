@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up everything (packages, build, the game directory) and starts the game in
+# the player's own game directory, where it keeps its settings, solutions and
+# saved games: $DELVIRK_HOME, or ~/.local/share/delvirk.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/install-deps.sh"
+"$here/scripts/build.sh" "$here/build"
+dest="${DELVIRK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/delvirk}"
+"$here/scripts/install-game-dir.sh" "$here/build/game" "$dest"
+cd "$dest"
+exec "$here/build/delvirk" "$@"

@@ -1,0 +1,40 @@
+// state.h: GameState, the play state of one attempt, and the turn loop's entry.
+#pragma once
+
+// The explorer's part of GameState, stored by saved games as ten 32-bit integers
+// in this order.
+struct SavedExplorerState {
+    int explorerX = -1, explorerY = -1;
+    int placedX = -1, placedY = -1;    // start cell, or arrival cell of the last teleport
+    int arrivalX = -1, arrivalY = -1;  // teleport arrival cell; -1 when none
+    int monsterX = -1, monsterY = -1;  // -1 none or dead; -2 killed, bonus not yet paid
+    int diamondsNeeded = 0;            // diamonds and cages at set-up
+    int diamondsCollected = 0;
+};
+enum { SavedExplorerFields = 10 };
+
+enum { CauseTextSize = 32 };
+
+struct GameState : SavedExplorerState {
+    int score = 0;          // the running score; play_screen copies it in and out
+    int scoreAtStart = 0;   // the score when this attempt began
+    int movesLeft = -1;     // negative = unlimited
+    int targetX = 0, targetY = 0;  // the cell the current key aims at
+    int killed = 0;         // sum of kill results; non-zero ends the attempt
+    int teleported = 0;     // 1 from a teleport to the end of that turn
+    char causeText[CauseTextSize] = {0};
+};
+
+extern GameState Game;
+
+// Sets Game.causeText (truncated to fit).
+void set_cause(const char *text);
+
+// ScreenOutcome: nullptr = completed; "~<decimal screen number>" = go to that
+// screen; any other text = the cause shown by the death screen.
+typedef const char *ScreenOutcome;
+// The screen number of a jump outcome, or 0 when the outcome is no jump.
+int jump_target(ScreenOutcome outcome);
+
+// Plays one attempt at the screen in ScreenGrid.
+ScreenOutcome play_screen(int *screenNumber, int *score, int moveLimit, const char *keyLetters);

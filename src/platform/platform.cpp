@@ -1,0 +1,316 @@
+// platform.cpp: keyboard, console and clock over the terminal, the library's
+// keyboard or a script. Owns the keyboard source, the pending scan code of
+// read_key_byte and the close request of the game window.
+#include "platform/platform.h"
+#include "platform/scripted.h"
+
+#include <allegro.h>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Source { Terminal, Library, Script };
+
+Source source = Source::Terminal;
+ScriptedPlatform *script = nullptr;
+int pendingScan = -1;  // the scan code read_key_byte owes after a zero byte
+void (*closeHandler)(void) = nullptr;
+volatile int closeRequested = 0;
+
+void check_close(void) {
+    if (closeRequested && closeHandler) {
+        closeRequested = 0;
+        closeHandler();
+    }
+}
+
+void sleep_ms(int ms) {
+    if (ms <= 0) return;
+    struct timespec t;
+    t.tv_sec = ms / 1000;
+    t.tv_nsec = (long)(ms % 1000) * 1000000L;
+    while (nanosleep(&t, &t) == -1 && errno == EINTR) {
+    }
+}
+
+// --- the library's keyboard -------------------------------------------------
+
+// Allegro's own scan codes are not PC scan codes (several collide with PC codes
+// of other keys), so extended keys are translated here, once.
+int translate_library_key(int k) {
+    int scan = k >> 8;
+    int ascii = k & 0xff;
+    switch (scan) {
+    case KEY_DEL: case KEY_DEL_PAD: return GKEY_DELETE;
+    case KEY_UP: return GKEY_UP;
+    case KEY_DOWN: return GKEY_DOWN;
+    case KEY_LEFT: return GKEY_LEFT;
+    case KEY_RIGHT: return GKEY_RIGHT;
+    default: break;
+    }
+    if (ascii != 0) return ascii;
+    switch (scan) {
+    case KEY_8_PAD: return GKEY_UP;
+    case KEY_2_PAD: return GKEY_DOWN;
+    case KEY_4_PAD: return GKEY_LEFT;
+    case KEY_6_PAD: return GKEY_RIGHT;
+    case KEY_F1: case KEY_F2: case KEY_F3: case KEY_F4: case KEY_F5:
+    case KEY_F6: case KEY_F7: case KEY_F8: case KEY_F9: case KEY_F10:
+        return GKEY_EXTENDED + 59 + (scan - KEY_F1);
+    case KEY_F11: return GKEY_EXTENDED + 87;
+    case KEY_F12: return GKEY_EXTENDED + 88;
+    case KEY_HOME: case KEY_7_PAD: return GKEY_EXTENDED + 71;
+    case KEY_PGUP: case KEY_9_PAD: return GKEY_EXTENDED + 73;
+    case KEY_END: case KEY_1_PAD: return GKEY_EXTENDED + 79;
+    case KEY_PGDN: case KEY_3_PAD: return GKEY_EXTENDED + 81;
+    case KEY_INSERT: case KEY_0_PAD: return GKEY_EXTENDED + 82;
+    case KEY_5_PAD: return GKEY_EXTENDED + 76;
+    default: return GKEY_EXTENDED;
+    }
+}
+
+int library_read_key(void) {
+    for (;;) {
+        check_close();
+        if (keypressed()) return translate_library_key(readkey());
+        rest(2);
+    }
+}
+
+// --- the terminal -----------------------------------------------------------
+
+int terminal_byte(int timeoutMs) {
+    if (timeoutMs >= 0) {
+        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+        if (poll(&p, 1, timeoutMs) <= 0) return -1;
+    }
+    unsigned char c;
+    ssize_t n;
+    do {
+        n = read(STDIN_FILENO, &c, 1);
+    } while (n < 0 && errno == EINTR);
+    return n == 1 ? c : -1;
+}
+
+// Runs f with the terminal in raw mode without echo (when stdin is a terminal).
+template <class F> int with_raw_terminal(F f) {
+    struct termios old;
+    bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
+    if (tty) {
+        struct termios raw = old;
+        raw.c_lflag &= ~(ICANON | ECHO);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    }
+    int r = f();
+    if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &old);
+    return r;
+}
+
+// One key from the terminal; the usual escape sequences of the arrow and
+// function keys become extended keys. The end of input reads as ESC, so that a
+// game without a terminal never blocks on it.
+int terminal_read_key(void) {
+    return with_raw_terminal([]() {
+        int c = terminal_byte(-1);
+        if (c < 0) return (int)GKEY_ESC;
+        if (c != 27) return c == 127 ? (int)GKEY_BACKSPACE : (c == 10 ? (int)GKEY_ENTER : c);
+        int c2 = terminal_byte(30);
+        if (c2 != '[' && c2 != 'O') return (int)GKEY_ESC;
+        int c3 = terminal_byte(30);
+        switch (c3) {
+        case 'A': return (int)GKEY_UP;
+        case 'B': return (int)GKEY_DOWN;
+        case 'C': return (int)GKEY_RIGHT;
+        case 'D': return (int)GKEY_LEFT;
+        case 'P': return (int)GKEY_F1;
+        case 'Q': return (int)GKEY_F2;
+        case 'R': return (int)GKEY_F3;
+        case 'S': return (int)GKEY_F4;
+        default: break;
+        }
+        if (c3 >= '0' && c3 <= '9') {
+            int n = c3 - '0', d;
+            while ((d = terminal_byte(30)) >= '0' && d <= '9') n = n * 10 + (d - '0');
+            switch (n) {
+            case 3: return (int)GKEY_DELETE;
+            case 15: return (int)GKEY_F5;
+            case 17: return (int)GKEY_F6;
+            case 11: return (int)GKEY_F1;
+            case 12: return (int)GKEY_F2;
+            case 13: return (int)GKEY_F3;
+            case 14: return (int)GKEY_F4;
+            default: return (int)GKEY_EXTENDED;
+            }
+        }
+        return (int)GKEY_ESC;
+    });
+}
+
+int terminal_key_waiting(void) {
+    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
+// --- the script ---------------------------------------------------------------
+
+int script_read_key(void) {
+    if (script->keys.empty()) {
+        script->ranOut = true;
+        script->keysRead++;
+        return script->keyWhenEmpty;
+    }
+    int k = script->keys.front().code;
+    script->keys.pop_front();
+    script->keysRead++;
+    return k;
+}
+
+void console_write(FILE *stream, std::string ScriptedPlatform::*captured, const char *fmt,
+                   va_list ap) {
+    if (source == Source::Script && script) {
+        va_list copy;
+        va_copy(copy, ap);
+        char buf[1024];
+        vsnprintf(buf, sizeof buf, fmt, copy);
+        va_end(copy);
+        (script->*captured) += buf;
+        if (!script->passConsoleThrough) return;
+    }
+    vfprintf(stream, fmt, ap);
+    fflush(stream);
+}
+
+}  // namespace
+
+int key_waiting(void) {
+    if (pendingScan >= 0) return 1;
+    switch (source) {
+    case Source::Script: return !script->keys.empty() && script->keys.front().typedAhead;
+    case Source::Library: check_close(); return keypressed() ? 1 : 0;
+    default: return terminal_key_waiting();
+    }
+}
+
+int read_key(void) {
+    if (pendingScan >= 0) {
+        int k = GKEY_EXTENDED + pendingScan;
+        pendingScan = -1;
+        return k;
+    }
+    switch (source) {
+    case Source::Script: return script_read_key();
+    case Source::Library: return library_read_key();
+    default: return terminal_read_key();
+    }
+}
+
+int read_key_byte(void) {
+    if (pendingScan >= 0) {
+        int s = pendingScan;
+        pendingScan = -1;
+        return s;
+    }
+    int k = read_key();
+    if (k >= GKEY_EXTENDED) {
+        pendingScan = k - GKEY_EXTENDED;
+        return 0;
+    }
+    return k;
+}
+
+void drain_keys(void) {
+    while (key_waiting()) read_key();
+}
+
+void wait_ms(int ms) {
+    if (ms < 0) ms = 0;
+    if (source == Source::Script) {
+        script->waits.push_back(ms);
+        if (script->waitHook) script->waitHook(ms);
+        return;
+    }
+    check_close();
+    sleep_ms(ms);
+    check_close();
+}
+
+void library_rest(int ms) {
+    if (ms < 0) ms = 0;
+    if (source == Source::Script) {
+        script->rests.push_back(ms);
+        return;
+    }
+    check_close();
+    if (source == Source::Library)
+        rest(ms);
+    else
+        sleep_ms(ms);
+    check_close();
+}
+
+void console_out(const char *fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    console_write(stdout, &ScriptedPlatform::out, fmt, ap);
+    va_end(ap);
+}
+
+void console_err(const char *fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    console_write(stderr, &ScriptedPlatform::err, fmt, ap);
+    va_end(ap);
+}
+
+void console_flush(void) {
+    if (source != Source::Script) fflush(stdout);
+}
+
+int console_read_char(void) {
+    if (source == Source::Script) {
+        if (script->inputPos >= script->input.size()) return -1;
+        return (unsigned char)script->input[script->inputPos++];
+    }
+    int c = getchar();
+    return c == EOF ? -1 : c;
+}
+
+void console_wait_key(void) {
+    if (source == Source::Script) {
+        script_read_key();
+        return;
+    }
+    if (!isatty(STDIN_FILENO)) return;
+    with_raw_terminal([]() { return terminal_byte(-1); });
+}
+
+void platform_use_terminal(void) {
+    source = Source::Terminal;
+    script = nullptr;
+    pendingScan = -1;
+}
+
+void platform_use_library(void) {
+    source = Source::Library;
+    pendingScan = -1;
+}
+
+void platform_use_script(ScriptedPlatform *s) {
+    source = Source::Script;
+    script = s;
+    pendingScan = -1;
+}
+
+ScriptedPlatform *platform_script(void) { return source == Source::Script ? script : nullptr; }
+
+void platform_set_close_handler(void (*handler)(void)) { closeHandler = handler; }
+
+void platform_request_close(void) { closeRequested = 1; }

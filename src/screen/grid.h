@@ -1,0 +1,25 @@
+// grid.h: the ScreenGrid with its name and move limit, and the screen file reader.
+//
+// The grid holds one symbol per cell, 16 rows of 41 bytes; the 41st byte of each
+// row is the line end as read and never a cell. The engine changes the grid in
+// place, the playfield drawing reads it, saved games store all 656 bytes.
+#pragma once
+
+enum { GridRows = 16, GridCols = 40, GridRowBytes = 41, GridBytes = GridRows * GridRowBytes };
+enum { ScreenNameSize = 64, ScreenNameMax = 60 };
+
+extern char ScreenGrid[GridRows][GridRowBytes];
+extern char ScreenName[ScreenNameSize];
+
+inline bool in_field(int x, int y) { return x >= 0 && x < GridCols && y >= 0 && y < GridRows; }
+// The symbol at (column x, row y); a cell outside the field reads as rock.
+inline char cell_at(int x, int y) { return in_field(x, y) ? ScreenGrid[y][x] : '#'; }
+inline void set_cell(int x, int y, char symbol) {
+    if (in_field(x, y)) ScreenGrid[y][x] = symbol;
+}
+inline bool is_empty_cell(int x, int y) { return in_field(x, y) && ScreenGrid[y][x] == ' '; }
+
+// Reads "<LevelDirectory>/screen.<n>" into the grid, ScreenName and *moveLimit.
+// Returns 0, or -1 (after the "File for screen %d unavailable." box) when the file
+// cannot be opened; nothing changes then.
+int read_screen(int screenNumber, int *moveLimit);

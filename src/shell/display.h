@@ -1,0 +1,26 @@
+// display.h: the display mode, the off-screen bitmaps and the loaded data files.
+//
+// Every layout coordinate of the presentation is written for 640 x 480 and divided
+// by ScaleFactor (1 in 640 x 480, 2 in 320 x 240) with integer division.
+#pragma once
+#include <allegro.h>
+
+extern int ScaleFactor;        // equal to the vga setting once the game display is set
+extern int CellSize;           // 16, or 8 at ScaleFactor 2
+extern FONT *GameFont;         // object 0 of FontData, or object 1 at ScaleFactor 2
+extern DATAFILE *SpriteData;   // objects 0-27; object 16 is the palette
+extern DATAFILE *FontData;
+extern DATAFILE *SampleData;   // object n is sound effect n
+extern BITMAP *PlayfieldBitmap;  // 640 x 256
+extern BITMAP *KeyBarBitmap;     // 640 x 40
+extern int LoadedSpriteSet;      // the sprite setting SpriteData was loaded for
+
+enum { PaletteObject = 16, FirstTileObject = 23 };
+
+void show_cover(void);
+void create_offscreen_bitmaps(void);
+void load_resources(void);
+// (Re)loads SpriteData for the sprite setting and the mode; returns 0 or -1.
+int load_sprites(void);
+// Frees the bitmaps and data files before the library shuts down.
+void free_resources(void);

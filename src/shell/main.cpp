@@ -1,0 +1,2 @@
+// main.cpp: the game's entry point.
+int main(int, char **) { return 0; }  // TODO

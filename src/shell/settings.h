@@ -1,0 +1,27 @@
+// settings.h: the eight settings kept in delvallg.ini, and the level directory.
+#pragma once
+
+struct SettingsRecord {
+    int level = 1;      // starting screen; also chooses the music track
+    int sprite = 0;     // 0 "baby explorer", other "girl explorer"
+    int audio = 1;      // sound effects on/off
+    int pause1 = 30;    // animation delay (ms) per one-cell step
+    int pause2 = 80;    // playback delay (ms) per replayed move
+    int directory = 1;  // 1 standard levels, 0 training levels
+    int midi = 1;       // background music on/off
+    int vga = 1;        // 1 = 640 x 480, 2 = 320 x 240; the drawing scale
+};
+
+extern SettingsRecord Settings;
+extern char LevelDirectory[16];   // "./screens" or "./easy"
+
+#define SETTINGS_FILE_NAME "delvallg.ini"
+
+// Reads delvallg.ini, or asks the first-run question when there is none.
+void read_settings(void);
+// Writes the eight lines of delvallg.ini; a file that cannot be created is skipped.
+void write_settings(void);
+// LevelDirectory from the directory setting.
+void choose_level_directory(void);
+// The first-run question on the console; sets vga.
+void ask_display_mode(void);
