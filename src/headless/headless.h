@@ -7,8 +7,15 @@
 
 struct PresentEvent {
     enum Kind { DrawCell, DrawGrid, Refresh, Sound, Score, Diamonds, MovesLeft,
-                KeyBar, Redraw, Message, Death, Completion, Prompt, Label, Music } kind;
-    int a = 0, b = 0;   // row/column, sound number, value...
+                KeyBar, Redraw, Message, Death, Completion, Prompt, Label, Music,
+                // added with the headless presentation:
+                StopMusic, Help, About, Options, FullView, ZoomView, ClearBelow,
+                EarlyMessage, ScreenLine } kind;
+    // DrawCell: a = row, b = column, symbol. Sound: a = effect. Score: a = score.
+    // Diamonds: a = collected, b = needed. MovesLeft: a = moves. Redraw: a = moves,
+    // b = screen number. Completion: a = kind. ScreenLine: a = screen number.
+    // Message, EarlyMessage, Death, Label: text. Prompt: text = the caption.
+    int a = 0, b = 0;
     char symbol = 0;
     std::string text;
 };
@@ -19,6 +26,12 @@ struct HeadlessOptions {
     bool dialogsReadKeys = false;     // dialogs take a key through the platform layer
     std::string promptAnswer;         // what the file-name prompts return
     bool messagesToStderr = true;     // message boxes also print on stderr
+    int deathAnswer = 1;              // death_screen's answer when it reads no key
+    int optionsReload = 0;            // options_menu sets ReloadScreen to this
+    int optionsLevel = 0;             // and, when not 0, the level setting to this
 };
 
 extern HeadlessOptions Headless;
+
+// Puts the headless options back to their defaults and empties the log.
+void reset_headless(void);
