@@ -1,9 +1,108 @@
-// status.cpp: key bar and status panel.
+// status.cpp: the key bar at the top of the display and the status items below
+// the playfield.
+//
+// The key bar is composed on KeyBarBitmap and copied in one blit, so it never
+// shows half drawn. The status items are written straight onto the display on
+// whatever text background is in force: their trailing spaces overwrite the end
+// of a longer text drawn there before, which is why they clear nothing.
 #include "ui/status.h"
 
-void draw_key_bar(void) {}  // TODO
-void redraw_screen(int, int, int, int, int, int, int, int, const char (*)[GridRowBytes]) {}
-void show_screen_line(int, char *) {}
-void show_score(int) {}
-void show_diamonds(int, int) {}
-void show_moves_left(int) {}
+#include <cstdio>
+#include <cstring>
+
+#include "engine/recording.h"
+#include "shell/display.h"
+#include "ui/playfield.h"
+
+namespace {
+
+enum {
+    TextColour = 4,
+    HighlightColour = 20,
+    FaceColour = 24,
+    KeyBarColour = 28,
+    ButtonCount = 7,
+    PlaybackButton = 5,
+};
+
+const char *const ButtonWords[ButtonCount] = {"quit", "help", "about", "size",
+                                              "restart", "playback", "configure"};
+
+// The placeholder an unnamed screen gets: "no name" and 12 spaces.
+const char NoName[] = "no name            ";
+
+void status_text(const char *text, int x, int y) {
+    textout(screen, GameFont, text, x / ScaleFactor, y / ScaleFactor, TextColour);
+}
+
+}  // namespace
+
+// The button pitch is 75 pixels at 640 x 480 but 45, not 37, at 320 x 240: the
+// small bar is relatively wider so that its labels still fit.
+void draw_key_bar(void) {
+    const int s = ScaleFactor;
+    const int pitch = (15 * s + 60) / s;
+    const int bottom = 38 / s - 2 * (s - 1);
+    clear_to_color(KeyBarBitmap, KeyBarColour);
+    text_mode(-1);
+    for (int i = 0; i < ButtonCount; i++) {
+        int left = pitch * i;
+        rectfill(KeyBarBitmap, left + 1, 1, left + pitch - 1, bottom, FaceColour);
+        line(KeyBarBitmap, left + 2, 2, left + pitch - 1, 2, HighlightColour);
+        line(KeyBarBitmap, left + 2, 2, left + 2, bottom, HighlightColour);
+        char label[8];
+        if (i == 0)
+            snprintf(label, sizeof label, "ESC");
+        else
+            snprintf(label, sizeof label, "F%d", i);
+        textout(KeyBarBitmap, GameFont, label, left + 4, 4, TextColour);
+        if (i != PlaybackButton || PlaybackAvailable)
+            textout(KeyBarBitmap, GameFont, ButtonWords[i], left + 4, 21 / s, TextColour);
+    }
+    blit(KeyBarBitmap, screen, 0, 0, 80 - 40 * s, 0, ButtonCount * pitch, 40);
+    text_mode(0);
+}
+
+void redraw_screen(int movesLeft, int screenNumber, int score, int diamondsCollected,
+                   int diamondsNeeded, int, int, int, const char (*grid)[GridRowBytes]) {
+    clear_to_color(screen, 0);
+    draw_key_bar();
+    show_screen_line(screenNumber, ScreenName);
+    draw_grid(grid);
+    // The three items are drawn here too, so that a screen shows its score,
+    // diamonds and moves from its first turn, not only after they first change.
+    show_score(score);
+    show_diamonds(diamondsCollected, diamondsNeeded);
+    show_moves_left(movesLeft);
+}
+
+// An unnamed screen's placeholder is written into the name itself, so a saved
+// game of that screen stores the placeholder too.
+void show_screen_line(int screenNumber, char *name) {
+    if (name[0] == 0 || name[0] == '#') memcpy(name, NoName, sizeof NoName);
+    char text[96];
+    snprintf(text, sizeof text, "screen %2d :%s", screenNumber, name);
+    rectfill(screen, 0, 440 / ScaleFactor, 450 / ScaleFactor, 458 / ScaleFactor, 0);
+    status_text(text, 0, 440);
+}
+
+void show_score(int score) {
+    char text[32];
+    snprintf(text, sizeof text, "score=%4d  ", score);
+    status_text(text, 0, 460);
+}
+
+void show_diamonds(int collected, int needed) {
+    char text[40];
+    snprintf(text, sizeof text, "diamonds=%3d/%-2d  ", collected, needed);
+    status_text(text, 130, 460);
+}
+
+void show_moves_left(int movesLeft) {
+    char text[32];
+    if (movesLeft < 0)
+        snprintf(text, sizeof text, "maxmoves=no limit");
+    else
+        snprintf(text, sizeof text, "%4d moves left   ", movesLeft);
+    status_text(text, 320, 460);
+}
