@@ -1,18 +1,204 @@
-// recording.cpp: the move recording and solution files.
+// recording.cpp: the move recording, its end markers and the solution files.
+//
+// Owns RecordBuffer, RecordPos, RecordEnd, PlayMode, PlaybackAvailable and
+// SolutionStoreEnabled. The turn loop moves RecordPos back to the start at every
+// set-up, switches PlayMode to playback for F5 and sets PlaybackAvailable after
+// F5 and after a load; every other change happens here. The buffer holds
+// movement letters in their canonical form (see recording.h).
 #include "engine/recording.h"
+
+#include "shell/game.h"
+#include "shell/settings.h"
+#include "shell/sound.h"
+#include "ui/dialogs.h"
+#include "ui/status.h"
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 char *RecordBuffer = nullptr;
 int RecordPos = 0, RecordEnd = 0, PlayMode = KeyboardMode, PlaybackAvailable = 0;
 int SolutionStoreEnabled = 1;
 
-void allocate_record_buffer(void) { RecordBuffer = (char *)calloc(RecordBufferSize, 1); RecordEnd = 0; }
-int record_byte(char) { return 0; }  // TODO
-int play_next_byte(void) { return EndMarker; }  // TODO
-void mark_restart(void) {}
-void mark_death(void) {}
-void end_playback_at_marker(void) {}
-void complete_recording(int) {}
-void write_solution(int) {}
-int read_solution(int) { return -1; }
-int solution_file_size(int) { return 0; }
+namespace {
+
+// up, down, left, right, as recordings and solution files hold them
+const char CanonicalLetters[] = "kjhl";
+
+enum { FileNameSize = 256 };
+
+int movement_index(const char *letters, char b) {
+    for (int i = 0; i < 4; i++)
+        if (letters[i] == b) return i;
+    return -1;
+}
+
+// A marker index kept inside the buffer.
+int inside_buffer(int index) {
+    if (index < 0) return 0;
+    if (index >= RecordBufferSize) return RecordBufferSize - 1;
+    return index;
+}
+
+// Puts the end marker at index (kept inside the buffer) and lets the written
+// recording end right after it. Returns the index used.
+int place_marker(int index) {
+    index = inside_buffer(index);
+    RecordBuffer[index] = EndMarker;
+    RecordEnd = index + 1;
+    return index;
+}
+
+bool kept_in_file(char b) {
+    return b == 'h' || b == 'j' || b == 'k' || b == 'l' || b == ' ' || b == EndMarker;
+}
+
+}  // namespace
+
+void allocate_record_buffer(void) {
+    RecordBuffer = (char *)calloc(RecordBufferSize, 1);
+    RecordEnd = 0;
+}
+
+int record_byte(char b) {
+    // A full buffer records nothing more in this attempt; the key still acts.
+    if (RecordPos >= RecordBufferSize) return 0;
+    int i = movement_index(KeyLetters, b);
+    RecordBuffer[RecordPos++] = i >= 0 ? CanonicalLetters[i] : b;
+    RecordEnd = RecordPos;
+    if (PlaybackAvailable) {
+        // The recording F5 would play is being overwritten.
+        PlaybackAvailable = 0;
+        draw_key_bar();
+    }
+    return 1;
+}
+
+int play_next_byte(void) {
+    if (RecordPos >= RecordBufferSize) return EndMarker;
+    signed char b = (signed char)RecordBuffer[RecordPos++];
+    if (b == 0) return EndMarker;
+    int i = movement_index(CanonicalLetters, b);
+    return i >= 0 ? KeyLetters[i] : b;
+}
+
+void mark_restart(void) {
+    if (RecordPos == 0) return;
+    place_marker(RecordPos);
+    PlaybackAvailable = 1;
+}
+
+void mark_death(void) {
+    // The last key (the fatal one) and the one before it are left out of the
+    // replay, so that a replay stops short of the death and the player can take
+    // over in time.
+    if (PlayMode == KeyboardMode) place_marker(RecordPos - 2);
+    PlaybackAvailable = 1;
+}
+
+void end_playback_at_marker(void) {
+    if (PlayMode != PlaybackMode) return;
+    PlayMode = KeyboardMode;
+    // A played marker or zero byte lies just behind RecordPos; the buffer's end
+    // was played without advancing, and then the byte behind RecordPos is an
+    // ordinary key that stays.
+    if (RecordPos > 0) {
+        char last = RecordBuffer[RecordPos - 1];
+        if (last == EndMarker || last == 0) RecordPos--;
+    }
+    RecordEnd = RecordPos;
+}
+
+void complete_recording(int screenNumber) {
+    PlayMode = KeyboardMode;
+    PlaybackAvailable = 0;
+    int oldSize = solution_file_size(screenNumber);
+    // The marker goes right after the move into the exit, so that the stored
+    // solution replays to the exit, and the file ends at the marker, so that its
+    // size is this attempt's and not that of an earlier, longer one.
+    RecordPos = place_marker(RecordPos);
+    if (Settings.audio) play_sound(ScreenCompleted);
+    int newLength = RecordPos;
+    int kind;
+    if (oldSize == 0)
+        kind = 0;
+    else if (oldSize - 5 > newLength)
+        kind = 1;
+    else
+        return;
+    if (SolutionStoreEnabled) write_solution(screenNumber);
+    completion_screen(kind);
+}
+
+void solution_file_name(char *buffer, int size, int n) {
+    snprintf(buffer, size, "%s/solu/path.%d", LevelDirectory, n);
+}
+
+void write_solution(int n) {
+    char name[FileNameSize];
+    if (n > 0)
+        solution_file_name(name, sizeof name, n);
+    else
+        ask_save_solution_name(name);
+    int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    FILE *f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        if (fd >= 0) close(fd);
+        message_box("File cannot be opened for writing.");
+        return;
+    }
+    int end = RecordEnd < RecordBufferSize ? RecordEnd : RecordBufferSize;
+    for (int i = 0; i < end; i++)
+        if (kept_in_file(RecordBuffer[i])) fputc(RecordBuffer[i], f);
+    fclose(f);  // a failed write is not reported
+}
+
+int read_solution_file(const char *path, int ownFile) {
+    FILE *f = fopen(path, "rb");
+    if (!f) {
+        message_box(ownFile ? "No solution file available yet."
+                            : "File cannot be opened for reading.");
+        return -1;
+    }
+    memset(RecordBuffer, 0, RecordBufferSize);
+    // One byte stays free for the end marker.
+    size_t count = fread(RecordBuffer, 1, SolutionReadMax, f);
+    int result = 0;
+    if (ferror(f)) {
+        memset(RecordBuffer, 0, RecordBufferSize);
+        message_box("Read error on file.");
+    } else if (count == 0) {
+        message_box("File empty.");
+    } else {
+        char text[40];
+        snprintf(text, sizeof text, "Read in %d moves.", (int)count);
+        show_prompt_label(text);
+        RecordBuffer[count] = EndMarker;
+        RecordEnd = (int)count;
+        result = (int)count;
+    }
+    fclose(f);
+    return result;
+}
+
+int read_solution(int n) {
+    char name[FileNameSize];
+    if (n > 0)
+        solution_file_name(name, sizeof name, n);
+    else
+        ask_load_solution_name(name);
+    return read_solution_file(name, n > 0);
+}
+
+int solution_file_size(int n) {
+    char name[FileNameSize];
+    solution_file_name(name, sizeof name, n);
+    struct stat st;
+    if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return (int)st.st_size;
+}

@@ -3,6 +3,23 @@
 // RecordBuffer lives for the whole run. The turn loop's next_key stores typed keys
 // and takes played keys through the calls below; the command keys F4, F5, ')',
 // Ctrl-L, Ctrl-R and Ctrl-W act on it; completing a screen stores its solution.
+//
+// A recording is one byte per recorded turn: a movement letter, a space for a
+// turn without a movement key, and the end marker ')' where a replay stops. The
+// buffer always holds the movement letters in their canonical form k, j, h, l
+// (up, down, left, right), whatever KeyLetters are: record_byte turns a typed
+// movement letter into its canonical letter and play_next_byte turns it back, so
+// recordings and solution files keep their moves under any movement keys.
+//
+// RecordEnd is one past the last byte that write_solution writes:
+//  - after a recorded byte, RecordPos (the recording ends with its newest key);
+//  - after an end marker was placed (restart, death, completion), one past the
+//    marker, so a written file replays exactly what F5 would replay;
+//  - after a playback stopped at its marker, the marker's index (the next typed
+//    key overwrites the marker);
+//  - after a load with bytes, the number of bytes loaded.
+// Every end marker lies inside the buffer: a marker that would go past its end
+// goes on its last byte, one that would go before its start on its first byte.
 #pragma once
 
 enum { RecordBufferSize = 8192, SolutionReadMax = RecordBufferSize - 1 };
@@ -19,20 +36,70 @@ extern int SolutionStoreEnabled;  // 0 in the replay tool: completions write no 
 // Allocates RecordBuffer (zeroed) and puts RecordEnd at its start.
 void allocate_record_buffer(void);
 
-// Keyboard mode: stores one byte at RecordPos. Returns 1 when a byte was stored,
-// 0 when the buffer is full.
+// Keyboard mode: call once for every key that is recorded, with the typed
+// movement letter (one of KeyLetters, cursor keys already turned into theirs) or
+// a space. Stores the byte (a movement letter as its canonical letter) at
+// RecordPos and advances RecordPos; RecordEnd := RecordPos. If PlaybackAvailable
+// was 1 it becomes 0 and the key bar is redrawn here. Returns 1 when the byte was
+// stored, 0 when the buffer is full: then nothing changes, and the caller still
+// uses the move and makes the turn as for a recorded key.
 int record_byte(char b);
-// Playback mode: the next byte to play (signed), advancing RecordPos; the end of
-// the buffer plays as the end marker.
+
+// Playback mode: the next byte to play, as a signed character, and RecordPos
+// advances past it. A canonical letter comes back as the current KeyLetters
+// letter; any other byte as it stands, except that a zero byte comes back as
+// EndMarker. At the end of the buffer it returns EndMarker without advancing.
+// The caller does the pause2 wait and uses a move for bytes other than ' ' and
+// EndMarker, then handles the byte as a typed key (EndMarker: call
+// end_playback_at_marker).
 int play_next_byte(void);
 
-// End markers for the ways an attempt ends (see recording.cpp).
-void mark_restart(void);          // F4
-void mark_death(void);            // death in keyboard mode
-void end_playback_at_marker(void);  // ')' played in playback mode
+// F4. With RecordPos past the start: the end marker goes at RecordPos, RecordEnd
+// just past it, PlaybackAvailable := 1. With RecordPos at the start nothing
+// changes. The caller redraws nothing; the next attempt's set-up does.
+void mark_restart(void);
+
+// A death (call it at every death, in either mode). Keyboard mode: the end
+// marker goes two bytes before RecordPos, over the second-to-last key (the
+// last two keys are not replayed), RecordEnd just past it. Playback mode: no
+// marker. Either way PlaybackAvailable := 1; PlayMode stays as it is, so a death
+// during a playback replays again in the next attempt.
+void mark_death(void);
+
+// ')' played in playback mode (a marker, a zero byte or the buffer's end):
+// PlayMode := KeyboardMode, RecordPos moves back onto the marker (it stays at the
+// buffer's end when the end was played), RecordEnd := RecordPos. The next typed
+// key is recorded over the marker. Does nothing in keyboard mode.
+void end_playback_at_marker(void);
+
+// The exit rule, when the screen is completed (typed or played): keyboard mode,
+// PlaybackAvailable := 0, the end marker right after the last key (RecordPos
+// stays on it), the ScreenCompleted sound when audio is on. The keys of the
+// attempt followed by the marker become the screen's solution file when there
+// is none (first-solution message) or when the old file's size - 5 is above the
+// number of keys (better-solution message); otherwise nothing is written or
+// shown. With SolutionStoreEnabled 0 no file is written, the messages are the same.
 void complete_recording(int screenNumber);
 
-// Solution files: n > 0 the screen's own file, n < 1 a name asked for.
+// Solution files: n > 0 the screen's own file "<LevelDirectory>/solu/path.<n>",
+// n < 1 a name asked for with the solution prompts.
+// Writes RecordBuffer up to RecordEnd, canonical letters, spaces and markers
+// only; the file gets rw-r--r-- (less the umask). Reports a file that cannot be
+// opened in a message box.
 void write_solution(int n);
+// Loads a solution file into RecordBuffer: -1 (with its message box, buffer
+// unchanged) when it cannot be opened, else the number of bytes read. The turn
+// loop sets PlaybackAvailable := 1 and redraws the key bar on a result >= 0.
 int read_solution(int n);
+// The loading behind read_solution, for a file named by path: the buffer is
+// zeroed, up to SolutionReadMax bytes are read, "Read in %d moves." is shown, the
+// end marker goes after them and RecordEnd := their count. A read error ("Read
+// error on file.") or an empty file ("File empty.") leaves the buffer zeroed and
+// RecordEnd unchanged and returns 0. RecordPos, PlayMode and PlaybackAvailable
+// do not change. ownFile chooses the message for a file that cannot be opened:
+// 1 "No solution file available yet.", 0 "File cannot be opened for reading.".
+int read_solution_file(const char *path, int ownFile);
+// The size in bytes of the screen's own solution file; 0 when there is none.
 int solution_file_size(int n);
+// The screen's own solution file name, "<LevelDirectory>/solu/path.<n>".
+void solution_file_name(char *buffer, int size, int n);

@@ -1,0 +1,252 @@
+// Solution files: the screen's own file and named files, their messages, the
+// stored solution of a completed screen and when it is replaced.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+
+#include "engine/recording.h"
+#include "headless/headless.h"
+#include "shell/game.h"
+#include "shell/settings.h"
+#include "shell/sound.h"
+
+namespace {
+
+class SolutionFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/rcXXXXXX";  // short enough for LevelDirectory
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        ASSERT_LT(dir.size(), sizeof LevelDirectory);
+        strcpy(LevelDirectory, tmpl);
+        std::filesystem::create_directory(dir + "/solu");
+        if (!RecordBuffer) allocate_record_buffer();
+        memset(RecordBuffer, 0, RecordBufferSize);
+        RecordPos = RecordEnd = 0;
+        PlayMode = KeyboardMode;
+        PlaybackAvailable = 0;
+        SolutionStoreEnabled = 1;
+        Settings = SettingsRecord();
+        strcpy(KeyLetters, "kjhl");
+        reset_headless();
+        Headless.log = true;
+        Headless.messagesToStderr = false;
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        strcpy(LevelDirectory, "./screens");
+        strcpy(KeyLetters, "kjhl");
+        RecordPos = RecordEnd = 0;
+        SolutionStoreEnabled = 1;
+    }
+
+    std::string own(int n) { return dir + "/solu/path." + std::to_string(n); }
+    void write_file(const std::string &path, const std::string &content) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    std::string read_file(const std::string &path) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return "<missing>";
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void record(const char *keys) {
+        for (const char *k = keys; *k; k++) record_byte(*k);
+    }
+    // The events of one kind, as "text" (or the number for completions).
+    std::string events(PresentEvent::Kind kind) {
+        std::string s;
+        for (const PresentEvent &e : Headless.events) {
+            if (e.kind != kind) continue;
+            if (!s.empty()) s += "|";
+            s += kind == PresentEvent::Completion || kind == PresentEvent::Sound
+                     ? std::to_string(e.a)
+                     : e.text;
+        }
+        return s;
+    }
+
+    std::string dir;
+};
+
+// Loading: each outcome with its message, result and what it leaves in the buffer.
+struct LoadCase {
+    const char *name;
+    int n;              // read_solution's argument; < 1 takes Headless.promptAnswer
+    const char *file;   // "own", "typed", "missing", "dir"
+    const char *content;
+    int result;
+    const char *message, *label;  // label: the prompt's caption comes first
+    const char *bufferStart;  // the buffer's first bytes afterwards ('.' zero)
+    int end;                  // RecordEnd afterwards (it starts at 3)
+};
+
+const LoadCase LoadCases[] = {
+    {"own_file", 4, "own", "lljjl)", 6, "", "Read in 6 moves.", "lljjl)).", 6},
+    {"typed_name", 0, "typed", "k j", 3, "", "solution file name to load:|Read in 3 moves.", "k j).", 3},
+    {"own_missing", 4, "missing", "", -1, "No solution file available yet.", "", "old", 3},
+    {"typed_missing", 0, "missing", "", -1, "File cannot be opened for reading.",
+     "solution file name to load:", "old", 3},
+    {"empty", 4, "own", "", 0, "File empty.", "", "....", 3},
+    {"read_error", 0, "dir", "", 0, "Read error on file.", "solution file name to load:", "....", 3},
+};
+
+class SolutionLoad : public SolutionFiles, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(SolutionLoad, ReportsAndFills) {
+    const LoadCase &c = GetParam();
+    memcpy(RecordBuffer, "old", 3);
+    RecordEnd = 3;
+    RecordPos = 2;
+    std::string path = c.n > 0 ? own(c.n) : dir + "/named";
+    if (!strcmp(c.file, "dir"))
+        std::filesystem::create_directory(path);
+    else if (strcmp(c.file, "missing"))
+        write_file(path, c.content);
+    Headless.promptAnswer = path;
+
+    EXPECT_EQ(read_solution(c.n), c.result);
+    EXPECT_EQ(events(PresentEvent::Message), c.message);
+    EXPECT_EQ(events(PresentEvent::Prompt), c.n > 0 ? "" : "solution file name to load:");
+    EXPECT_EQ(events(PresentEvent::Label), c.label);
+    std::string start;
+    for (size_t i = 0; i < strlen(c.bufferStart); i++)
+        start += RecordBuffer[i] ? RecordBuffer[i] : '.';
+    EXPECT_EQ(start, c.bufferStart);
+    EXPECT_EQ(RecordEnd, c.end);
+    EXPECT_EQ(RecordPos, 2) << "loading never moves RecordPos";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SolutionLoad, ::testing::ValuesIn(LoadCases),
+                         [](const ::testing::TestParamInfo<LoadCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(SolutionFiles, LongFileLoadsWhatFitsBeforeTheMarker) {
+    write_file(own(2), std::string(9000, 'l'));
+    EXPECT_EQ(read_solution(2), SolutionReadMax);
+    EXPECT_EQ(events(PresentEvent::Label), "Read in 8191 moves.");
+    EXPECT_EQ(RecordBuffer[SolutionReadMax - 1], 'l');
+    EXPECT_EQ(RecordBuffer[SolutionReadMax], EndMarker);
+    EXPECT_EQ(RecordEnd, SolutionReadMax);
+}
+
+// The writer keeps canonical letters, spaces and markers up to RecordEnd, and
+// creates the file rw-r--r--.
+TEST_F(SolutionFiles, WriteKeepsMovesUpToTheEnd) {
+    memcpy(RecordBuffer, "lq\n j)kx)hh", 11);
+    RecordEnd = 9;  // the last "hh" is behind the end
+    mode_t old = umask(0);
+    write_solution(3);
+    umask(old);
+    EXPECT_EQ(read_file(own(3)), "l j)k)");
+    struct stat st;
+    ASSERT_EQ(stat(own(3).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(events(PresentEvent::Message), "");
+}
+
+TEST_F(SolutionFiles, WriteToATypedNameAndItsFailure) {
+    record("lj");
+    Headless.promptAnswer = dir + "/mine";
+    write_solution(-1);
+    EXPECT_EQ(events(PresentEvent::Prompt), "Save solution file name:");
+    EXPECT_EQ(read_file(dir + "/mine"), "lj");
+
+    Headless.promptAnswer = dir + "/no/such/dir/mine";
+    write_solution(-1);
+    EXPECT_EQ(events(PresentEvent::Message), "File cannot be opened for writing.");
+}
+
+// Recorded under other movement keys, the file holds k, j, h, l; loaded under
+// w, s, a, d, its k plays as w and so moves up.
+TEST_F(SolutionFiles, FilesKeepTheirMovesUnderOtherKeys) {
+    strcpy(KeyLetters, "wsad");
+    record("dsaw ");
+    write_solution(5);
+    EXPECT_EQ(read_file(own(5)), "ljhk ");
+
+    write_file(own(6), "kl");
+    ASSERT_EQ(read_solution(6), 2);
+    PlayMode = PlaybackMode;
+    RecordPos = 0;
+    EXPECT_EQ(play_next_byte(), 'w');
+    EXPECT_EQ(play_next_byte(), 'd');
+    EXPECT_EQ(play_next_byte(), EndMarker);
+}
+
+// Completion stores the attempt's keys and the marker when there is no file,
+// or when the old file is more than five bytes longer than the new keys.
+struct CompleteCase {
+    const char *name;
+    const char *oldFile;  // nullptr: none
+    int keys;             // keys of the completing attempt ('l' each)
+    bool stored;
+    const char *completion;  // completion_screen kinds shown
+};
+
+const CompleteCase CompleteCases[] = {
+    {"first_solution", nullptr, 5, true, "0"},
+    {"empty_file_counts_as_none", "", 5, true, "0"},
+    {"twenty_against_fifteen", "jjjjjjjjjjjjjjjjjjj)", 15, false, ""},
+    {"twenty_against_fourteen", "jjjjjjjjjjjjjjjjjjj)", 14, true, "1"},
+};
+
+class SolutionComplete : public SolutionFiles, public ::testing::WithParamInterface<CompleteCase> {};
+
+TEST_P(SolutionComplete, StoresOnlyFirstOrBetter) {
+    const CompleteCase &c = GetParam();
+    if (c.oldFile) write_file(own(7), c.oldFile);
+    // An earlier, longer attempt left bytes behind; they are not stored.
+    memset(RecordBuffer, 'k', 40);
+    RecordEnd = 40;
+    record(std::string(c.keys, 'l').c_str());
+    PlayMode = PlaybackMode;
+    PlaybackAvailable = 1;
+    complete_recording(7);
+    std::string expected = c.stored ? std::string(c.keys, 'l') + ")" : (c.oldFile ? c.oldFile : "<missing>");
+    EXPECT_EQ(read_file(own(7)), expected);
+    EXPECT_EQ(events(PresentEvent::Completion), c.completion);
+    EXPECT_EQ(events(PresentEvent::Sound), std::to_string(ScreenCompleted));
+    EXPECT_EQ(PlayMode, KeyboardMode);
+    EXPECT_EQ(PlaybackAvailable, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SolutionComplete, ::testing::ValuesIn(CompleteCases),
+                         [](const ::testing::TestParamInfo<CompleteCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The stored solution of l, l, j, j, l loads whole and replays to the exit.
+TEST_F(SolutionFiles, StoredSolutionReplaysEveryKey) {
+    record("lljjl");
+    complete_recording(1);
+    EXPECT_EQ(solution_file_size(1), 6);
+    RecordPos = 0;
+    EXPECT_EQ(read_solution(1), 6);
+    EXPECT_EQ(events(PresentEvent::Label), "Read in 6 moves.");
+    PlayMode = PlaybackMode;
+    std::string played;
+    for (int i = 0; i < 6; i++) played += (char)play_next_byte();
+    EXPECT_EQ(played, "lljjl)");
+}
+
+// Without a store (the replay tool) the messages come as in the game, no file.
+TEST_F(SolutionFiles, NoStoreWritesNothing) {
+    SolutionStoreEnabled = 0;
+    Settings.audio = 0;
+    record("ll");
+    complete_recording(8);
+    EXPECT_EQ(read_file(own(8)), "<missing>");
+    EXPECT_EQ(events(PresentEvent::Completion), "0");
+    EXPECT_EQ(events(PresentEvent::Sound), "") << "no sound with audio off";
+    EXPECT_EQ(solution_file_size(8), 0);
+}
+
+}  // namespace
