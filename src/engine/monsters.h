@@ -17,6 +17,11 @@ struct MonsterListRecord {
 
 extern MonsterListRecord MonsterList;
 
+// Test hook: how many more nodes add_baby_monster may allocate before it fails
+// as if memory had run out; negative (the default) means no limit. Lets tests
+// reach the "out of memory" paths of the set-up and of a restore.
+extern int MonsterAllocationsAllowed;
+
 void clear_monster_list(void);
 BabyMonster *add_baby_monster(int x, int y);
 void set_initial_direction(BabyMonster *node);
