@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""The player's cases: the real game under Xvfb, keys one at a time, checks on
+the pictures and on the files the game leaves behind.
+
+    player_cases.py --build BUILD_DIR [--vga 1|2] CASE
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from delvirk_e2e import E2EError, Session, run_cases, screen_file  # noqa: E402
+
+WALL = "#" * 40
+
+# The explorer three steps left of the cell under a boulder: l, l, l walk him
+# under it, j steps him out from under it and the boulder falls on him.
+FALL = screen_file([WALL, "#   O", "#@", "#", "#", WALL], "Falling Test")
+# A free step, a diamond, then the exit.
+EXIT = screen_file([WALL, "#@ *X", WALL], "Exit Test")
+ROOM = screen_file([WALL, "#@     :::", "#", "#", WALL], "Open Room")
+NEXT = screen_file([WALL, "#@   *   X", WALL], "Second Screen")
+
+
+def expect(condition, message):
+    if not condition:
+        raise E2EError(message)
+
+
+def most_common(image):
+    counts = image.colours()
+    return max(counts, key=counts.get)
+
+
+def check_key_bar(s, image, playback_word):
+    """Seven buttons with one face colour, a highlight, their labels, and the
+    words under them; the "playback" word only when `playback_word`."""
+    lay = s.layout
+    faces = [most_common(image.crop(*lay.button_face(i))) for i in range(7)]
+    expect(len(set(faces)) == 1, "key buttons differ in face colour: %s" % faces)
+    face = faces[0]
+    bar_end = lay.bar_x + 7 * lay.pitch
+    for i in range(7):
+        x0 = lay.bar_x + lay.pitch * i
+        background = image.pixel(x0, 20 // s.vga)
+        expect(background != face, "button %d has no gap of bar colour at its left" % i)
+        highlight = image.pixel(x0 + 10, 2)
+        expect(highlight not in (face, background), "button %d has no highlight line" % i)
+        label = "ESC" if i == 0 else "F%d" % i
+        lx, ly = lay.button_label_at(i)
+        bad = s.text_mismatch(image, lx, ly, label, {face})
+        expect(bad == 0, "button %d: label %r differs from the game font in %d pixels" % (i, label, bad))
+        wx, wy = lay.button_word_at(i)
+        word = lay.WORDS[i]
+        visible = {face, background, image.pixel(min(image.width - 1, bar_end + 1), wy)}
+        if i == 5 and not playback_word:
+            area = image.crop(wx, wy, lay.pitch - 6, 7)
+            expect(set(area.colours()) <= {face},
+                   "the word under F5 is shown although no playback is available")
+            continue
+        bad = s.text_mismatch(image, wx, wy, word, visible, right=bar_end)
+        expect(bad == 0, "button %d: word %r differs from the game font in %d pixels" % (i, word, bad))
+
+
+def check_screen_line(s, image, number, name):
+    x, y = s.layout.screen_line
+    black = image.pixel(*s.layout.at(448, 456))
+    text = "screen %2d :%s" % (number, name)
+    bad = s.text_mismatch(image, x, y, text, {black})
+    expect(bad == 0, "the status line is not %r (%d pixels differ)" % (text, bad))
+
+
+def check_death_box(s, image, cause):
+    lay = s.layout
+    bx, by = lay.death_box
+    fill = image.pixel(bx + 2, by + 2)
+    x, y = lay.death_cause
+    lines = (("Killed by " + cause, y), ("Press any key to continue.", 420 // s.vga),
+             ("ESC key exits the game.", 435 // s.vga))
+    for i, (text, ty) in enumerate(lines):
+        below = lines[i + 1][1] if i + 1 < len(lines) else None
+        bad = s.text_mismatch(image, x, ty, text, {fill}, right=image.width, bottom=below)
+        expect(bad == 0, "death box line %r differs in %d pixels" % (text, bad))
+
+
+def moved_one_cell(s, before, after, col, row, dcol):
+    """The move from (col, row) to (col + dcol, row) changed exactly those two cells."""
+    lay = s.layout
+    box = after.differs(before)
+    a = lay.cell_box(min(col, col + dcol), row)
+    expect(box == (a[0], a[1], a[0] + 2 * lay.cell - 1, a[1] + lay.cell - 1),
+           "a step from cell %d,%d changed the area %s, not just two cells" % (col, row, box))
+
+
+# ---------------------------------------------------------------- cases
+
+def case_start(build, vga):
+    """The cover, then the first screen with its key bar and status line."""
+    with Session(build, "start.vga%d" % vga, settings={"vga": vga, "level": 2},
+                 screens={2: FALL}) as s:
+        s.start()
+        cover, first = s.pass_cover()
+        expect((cover.width, cover.height) == (320, 240), "the cover is not shown in 320 x 240")
+        expect(len(cover.colours()) >= 8, "the cover shows only %d colours" % len(cover.colours()))
+        expect((first.width, first.height) == s.mode, "the game display is %dx%d" % (first.width, first.height))
+        check_key_bar(s, first, playback_word=False)
+        check_screen_line(s, first, 2, "Falling Test")
+        s.send("Escape")
+        s.wait_settled("quit-box", quiet=0.8)
+        s.send("Escape")
+        expect(s.wait_exit() == 0, "the game did not end with status 0")
+
+
+def case_play(build, vga):
+    """Moves one cell per key, a death by a falling boulder, a restart with
+    any key, then ESC, ESC: status 0 and the settings written."""
+    settings = {"vga": vga, "level": 2, "pause1": 25, "midi": 0}
+    with Session(build, "play.vga%d" % vga, settings=settings, screens={2: FALL}) as s:
+        s.start()
+        _, start = s.pass_cover()
+        lay = s.layout
+        explorer = lay.cell_image(start, 1, 2)
+        empty_odd = lay.cell_image(start, 3, 2)
+        frames = [start]
+        for step in range(3):
+            frames.append(s.key("l", "step%d" % (step + 1)))
+            moved_one_cell(s, frames[-2], frames[-1], 1 + step, 2, 1)
+        expect(lay.cell_image(frames[2], 3, 2).rgb == explorer.rgb, "the explorer is not drawn two cells right")
+        expect(lay.cell_image(frames[2], 1, 2).rgb == empty_odd.rgb, "the explorer's old cell is not empty")
+        dead = s.key("j", "killed", quiet=0.8)
+        check_death_box(s, dead, "a falling boulder")
+        again = s.key("x", "restarted")
+        expect(lay.playfield(again).rgb == lay.playfield(start).rgb,
+               "the screen after the restart differs from its start")
+        check_key_bar(s, again, playback_word=True)
+        quit_box = s.key("Escape", "quit", quiet=0.8)
+        check_death_box(s, quit_box, "quitting the game")
+        s.send("Escape")
+        expect(s.wait_exit() == 0, "the game did not end with status 0")
+        written = s.settings_written()
+        expect(written == dict(settings, level=2, sprite=0, audio=1, pause2=80, directory=1),
+               "delvallg.ini holds %s" % written)
+
+
+def case_complete(build, vga):
+    """A completed screen: the first-solution message, the solution file, the
+    next screen."""
+    with Session(build, "complete.vga%d" % vga, settings={"vga": vga, "midi": 0},
+                 screens={1: EXIT, 2: NEXT}) as s:
+        s.start()
+        s.pass_cover()
+        s.key("l", "step")
+        s.key("l", "diamond")
+        done = s.key("l", "completed", quiet=0.8)
+        lay = s.layout
+        bx, by = lay.completion_box
+        fill = done.pixel(bx + 2, by + 2)
+        lines = ("Congratulations, you completed this level", "for the first time. The solution has been",
+                 "saved in the subdrectory solu. Please ", "e-mail the solutions to me.")
+        x, y = lay.completion_line0
+        for i, text in enumerate(lines):
+            bad = s.text_mismatch(done, x, (350 + 15 * i) // vga, text.rstrip(), {fill},
+                                  bottom=(350 + 15 * (i + 1)) // vga)
+            expect(bad == 0, "completion line %r differs in %d pixels" % (text, bad))
+        solution = s.path("screens", "solu", "path.1")
+        expect(os.path.exists(solution), "no solution file screens/solu/path.1")
+        with open(solution, "rb") as f:
+            expect(f.read() == b"l)l", "the solution file does not hold the three moves")
+        nxt = s.key("space", "next-screen")
+        check_screen_line(s, nxt, 2, "Second Screen")
+        s.key("Escape", quiet=0.8)
+        s.send("Escape")
+        expect(s.wait_exit() == 0, "the game did not end with status 0")
+        expect(s.settings_written()["level"] == 2, "the next screen is not stored as the level")
+
+
+def case_replay(build, vga):
+    """F4 restarts with the moves kept; F5 plays them back to the same place."""
+    with Session(build, "replay.vga%d" % vga, settings={"vga": vga, "midi": 0},
+                 screens={1: ROOM}) as s:
+        s.start()
+        _, start = s.pass_cover()
+        lay = s.layout
+        for k in ("l", "l", "j"):
+            moved = s.key(k)
+        s.save(moved, "three-moves")
+        restarted = s.key("F4", "restarted")
+        expect(lay.playfield(restarted).rgb == lay.playfield(start).rgb, "F4 did not restart the screen")
+        check_key_bar(s, restarted, playback_word=True)
+        replayed = s.key("F5", "replayed")
+        expect(lay.playfield(replayed).rgb == lay.playfield(moved).rgb,
+               "the playback did not repeat the three moves")
+        check_key_bar(s, replayed, playback_word=False)
+        s.key("Escape", quiet=0.8)
+        s.send("Escape")
+        expect(s.wait_exit() == 0, "the game did not end with status 0")
+
+
+def case_save_restore(build, vga):
+    """S saves after two moves, R after two more brings the saved state back."""
+    with Session(build, "saverestore.vga%d" % vga, settings={"vga": vga, "midi": 0},
+                 screens={1: ROOM}, env={"SAVENAME": "game.sav"}) as s:
+        s.start()
+        s.pass_cover()
+        lay = s.layout
+        s.key("l")
+        saved = s.key("l", "before-save")
+        note = s.key("S", "saved")
+        x, y = lay.prompt_label
+        bad = s.text_mismatch(note, x, y, "Game saved.", {note.pixel(x - 1, y)})
+        expect(bad == 0, "\"Game saved.\" is not shown (%d pixels differ)" % bad)
+        expect(os.path.getsize(s.path("game.sav")) >= 712, "the saved game is too short")
+        s.key("j")
+        moved = s.key("j", "moved-on")
+        expect(lay.playfield(moved).rgb != lay.playfield(saved).rgb, "the moves after saving changed nothing")
+        back = s.key("R", "restored")
+        expect(lay.playfield(back).rgb == lay.playfield(saved).rgb, "R did not bring back the saved game")
+        s.key("Escape", quiet=0.8)
+        s.send("Escape")
+        expect(s.wait_exit() == 0, "the game did not end with status 0")
+
+
+def case_close(build, vga):
+    """The window's close button leaves as ESC on the death screen does."""
+    with Session(build, "close.vga%d" % vga, settings={"vga": vga, "level": 3, "midi": 0},
+                 screens={3: ROOM}) as s:
+        s.start()
+        s.pass_cover()
+        s.key("l", "moved")
+        s.close_window()
+        expect(s.wait_exit() == 0, "closing the window did not end the game with status 0")
+        expect(s.settings_written()["level"] == 3, "the level played is not stored")
+
+
+CASES = {
+    "start": case_start,
+    "play": case_play,
+    "complete": case_complete,
+    "replay": case_replay,
+    "saverestore": case_save_restore,
+    "close": case_close,
+}
+
+if __name__ == "__main__":
+    sys.exit(run_cases(CASES))
