@@ -38,3 +38,12 @@ int jump_target(ScreenOutcome outcome);
 
 // Plays one attempt at the screen in ScreenGrid.
 ScreenOutcome play_screen(int *screenNumber, int *score, int moveLimit, const char *keyLetters);
+
+// The screen number reference of the running attempt (play_screen's first
+// argument); the exit rule reads it. nullptr outside an attempt.
+extern int *AttemptScreen;
+// Keys next_key has returned in the running attempt, typed or played.
+extern int AttemptKeys;
+// Called at the end of every move turn, after the monsters' step, with the
+// turn's key; nullptr in the game (the replay tool's --trace sets it).
+extern void (*MoveTurnHook)(int key);

@@ -10,7 +10,8 @@ struct PresentEvent {
                 KeyBar, Redraw, Message, Death, Completion, Prompt, Label, Music,
                 // added with the headless presentation:
                 StopMusic, Help, About, Options, FullView, ZoomView, ClearBelow,
-                EarlyMessage, ScreenLine } kind;
+                EarlyMessage, ScreenLine,
+                Wait /* a = ms; logged by the test fixture's wait hook */ } kind;
     // DrawCell: a = row, b = column, symbol. Sound: a = effect. Score: a = score.
     // Diamonds: a = collected, b = needed. MovesLeft: a = moves. Redraw: a = moves,
     // b = screen number. Completion: a = kind. ScreenLine: a = screen number.
