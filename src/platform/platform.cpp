@@ -20,6 +20,7 @@ enum class Source { Terminal, Library, Script };
 Source source = Source::Terminal;
 ScriptedPlatform *script = nullptr;
 int pendingScan = -1;  // the scan code read_key_byte owes after a zero byte
+bool terminalEnded = false;  // standard input reached its end: no key will ever wait
 void (*closeHandler)(void) = nullptr;
 volatile int closeRequested = 0;
 
@@ -43,6 +44,8 @@ void sleep_ms(int ms) {
 
 // Allegro's own scan codes are not PC scan codes (several collide with PC codes
 // of other keys), so extended keys are translated here, once.
+}  // namespace
+
 int translate_library_key(int k) {
     int scan = k >> 8;
     int ascii = k & 0xff;
@@ -75,6 +78,8 @@ int translate_library_key(int k) {
     }
 }
 
+namespace {
+
 int library_read_key(void) {
     for (;;) {
         check_close();
@@ -95,7 +100,9 @@ int terminal_byte(int timeoutMs) {
     do {
         n = read(STDIN_FILENO, &c, 1);
     } while (n < 0 && errno == EINTR);
-    return n == 1 ? c : -1;
+    if (n == 1) return c;
+    terminalEnded = true;
+    return -1;
 }
 
 // Runs f with the terminal in raw mode without echo (when stdin is a terminal).
@@ -154,7 +161,10 @@ int terminal_read_key(void) {
     });
 }
 
+// An input at its end polls as readable for ever; after the end has been read
+// nothing is waiting, so that drain_keys comes back.
 int terminal_key_waiting(void) {
+    if (terminalEnded) return 0;
     struct pollfd p = {STDIN_FILENO, POLLIN, 0};
     return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
 }
@@ -289,11 +299,17 @@ void console_wait_key(void) {
         return;
     }
     if (!isatty(STDIN_FILENO)) return;
-    with_raw_terminal([]() { return terminal_byte(-1); });
+    with_raw_terminal([]() {
+        int c = terminal_byte(-1);
+        // The rest of a cursor or function key's sequence is not a key of its own.
+        tcflush(STDIN_FILENO, TCIFLUSH);
+        return c;
+    });
 }
 
 void platform_use_terminal(void) {
     source = Source::Terminal;
+    terminalEnded = false;
     script = nullptr;
     pendingScan = -1;
 }

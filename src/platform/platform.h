@@ -53,6 +53,10 @@ int console_read_char(void);
 // standard input it does not wait.
 void console_wait_key(void);
 
+// The game key code of a key as the library's readkey() gives it (its own scan
+// code in the high byte, the character in the low byte).
+int translate_library_key(int allegroKey);
+
 // Keyboard sources.
 void platform_use_terminal(void);  // the default
 void platform_use_library(void);   // after the library's keyboard is installed

@@ -1,7 +1,63 @@
-// grid.cpp: the ScreenGrid and the screen file reader.
+// grid.cpp: the ScreenGrid, ScreenName and the screen file reader. The reader
+// fills a copy of its own and installs it only once the file has been read, so a
+// file that cannot be opened leaves the previous screen in place.
 #include "screen/grid.h"
+
+#include "platform/textfile.h"
+#include "shell/settings.h"
+#include "ui/dialogs.h"
+
+#include <cstdio>
+#include <cstring>
 
 char ScreenGrid[GridRows][GridRowBytes];
 char ScreenName[ScreenNameSize];
 
-int read_screen(int, int *) { return -1; }  // TODO
+namespace {
+
+struct ScreenFile {
+    char grid[GridRows][GridRowBytes];
+    char name[ScreenNameSize];
+    int moveLimit;
+};
+
+// One row: up to 41 characters of the line. A line of 40 symbols leaves its line
+// feed in column 40; from the line feed of a shorter line on, the row is spaces.
+// A longer line puts its 41st symbol in column 40 and goes on as the next row.
+// A row the file no longer has is all spaces, like an empty line; a last line
+// without a line feed keeps all its symbols.
+void read_row(FILE *f, char *row) {
+    char line[GridRowBytes + 1];
+    int n = text_read_line(f, line, sizeof line);
+    memcpy(row, line, n);
+    int spacesFrom = n > 0 && line[n - 1] == '\n' ? n - 1 : n;
+    for (int c = spacesFrom; c < GridCols; c++) row[c] = ' ';
+}
+
+}  // namespace
+
+int read_screen(int screenNumber, int *moveLimit) {
+    char path[64];
+    snprintf(path, sizeof path, "%s/screen.%d", LevelDirectory, screenNumber);
+    FILE *f = fopen(path, "r");
+    if (f == nullptr) {
+        char text[64];
+        snprintf(text, sizeof text, "File for screen %d unavailable.", screenNumber);
+        message_box(text);
+        return -1;
+    }
+
+    // A file that ends early gives rows of spaces, a nameless screen and no move
+    // limit, never the leftovers of the screen before.
+    ScreenFile s;
+    memset(&s, 0, sizeof s);
+    for (int r = 0; r < GridRows; r++) read_row(f, s.grid[r]);
+    text_read_line(f, s.name, ScreenNameMax + 1);
+    if (!text_read_int(f, &s.moveLimit)) s.moveLimit = 0;
+    fclose(f);
+
+    memcpy(ScreenGrid, s.grid, sizeof ScreenGrid);
+    memcpy(ScreenName, s.name, sizeof ScreenName);
+    *moveLimit = s.moveLimit;
+    return 0;
+}

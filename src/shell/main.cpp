@@ -1,2 +1,32 @@
-// main.cpp: the game's entry point.
-int main(int, char **) { return 0; }  // TODO
+// main.cpp: the game's entry point: the start-up in its fixed order, then the
+// screen sequence until the player leaves on the death screen.
+#include "engine/recording.h"
+#include "engine/state.h"
+#include "shell/display.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "shell/sound.h"
+
+#include <allegro.h>
+#include <cstdlib>
+
+int main(int argc, char **argv) {
+    allocate_record_buffer();
+    int status = handle_command_line(argc, argv);
+    if (status >= 0) return status;
+    take_key_letters(getenv("NEWKEYS"));
+    read_settings();
+    read_music_list();
+
+    if (start_library() != 0) return 1;
+    show_title();
+    set_game_display();
+    create_offscreen_bitmaps();
+    load_resources();
+    PlayMode = KeyboardMode;
+    if (Settings.midi != 0) start_music();
+
+    run_screen_sequence(play_screen);
+    leave_game();
+}
+END_OF_MAIN()

@@ -1,0 +1,86 @@
+// core_sequence.cpp: the command line, the movement letters and the screen
+// sequence. Owns Sequence (the score and the move limit between screens); the
+// turn loop changes CurrentScreen and the score through the addresses it is given.
+#include "shell/shell.h"
+
+#include "platform/platform.h"
+#include "screen/grid.h"
+#include "shell/game.h"
+#include "shell/settings.h"
+#include "ui/dialogs.h"
+
+#include <cstring>
+#include <unistd.h>
+
+ScreenSequenceState Sequence;
+
+void print_version_banner(void) {
+    console_out("\n");
+    console_out("Delvirk, a turn-based puzzle game of diamonds, boulders and monsters. Version %s.\n",
+                DELVIRK_VERSION);
+    console_out("\n");
+    console_out("Delvirk is written by the Delvirk developers.\n");
+    console_out("The screens, pictures, music and sounds of Delvirk are made by the Delvirk developers.\n");
+}
+
+void print_closing_line(void) {
+    console_out("Thank you for playing Delvirk, from the Delvirk developers.\n");
+}
+
+int handle_command_line(int argc, char **argv) {
+    // Only the first option found decides; the parser starts afresh on every call.
+    optind = 0;
+    int option = getopt(argc, argv, "01k:et:r:fmCcvs");
+    if (option == -1) return -1;
+    if (option == 'v') {
+        print_version_banner();
+        return 0;
+    }
+    console_err("Usage: %s [ -v | -0 | -1 ] [ file ]\n", argv[0]);
+    return 1;
+}
+
+void take_key_letters(const char *newKeys) {
+    if (newKeys != nullptr && strlen(newKeys) == 4) {
+        strcpy(KeyLetters, newKeys);
+        return;
+    }
+    strcpy(KeyLetters, "kjhl");
+    if (newKeys != nullptr)
+        console_out("NEWKEYS must hold four letters (up, down, left, right); using kjhl.\n");
+}
+
+int screen_sequence_pass(PlayScreenFunction play) {
+    ScreenOutcome outcome = nullptr;
+    bool played = false;
+    int read = read_screen(CurrentScreen, &Sequence.moveLimit);
+    if (read != 0 && CurrentScreen != 1) {
+        // Past the last screen of a set, or a level with no file: start the set again.
+        CurrentScreen = 1;
+        read = read_screen(CurrentScreen, &Sequence.moveLimit);
+    }
+    if (read == 0) {
+        outcome = play(&CurrentScreen, &Sequence.score, Sequence.moveLimit, KeyLetters);
+        played = true;
+    } else {
+        outcome = MISSING_SCREEN_CAUSE;
+    }
+
+    if (outcome != nullptr && outcome[0] == '~') {
+        CurrentScreen = jump_target(outcome) - 1;
+        outcome = nullptr;
+    }
+    if (outcome != nullptr) {
+        if (death_screen(outcome) == 1) return 1;
+        CurrentScreen--;
+        if (played) Sequence.score = Game.scoreAtStart;
+    }
+    CurrentScreen++;
+    Settings.level = CurrentScreen;
+    return 0;
+}
+
+void run_screen_sequence(PlayScreenFunction play) {
+    while (screen_sequence_pass(play) == 0) {
+    }
+}

@@ -1,0 +1,140 @@
+// gfx_startup.cpp: the start-up steps that use the library (library, sound, the
+// cover, the display modes), the game window's close button and the way out of
+// the game.
+//
+// The game asks for two display modes: 320 x 240 (the cover, and the game when
+// vga is 2) and 640 x 480. Both are windows of exactly that size with 256
+// colours: a full-screen mode would change the desktop's resolution, and the
+// X11 library has no mode-X. Every mode set resets the palette, so whoever draws
+// next sets it again (the cover its own, load_resources the sprite palette).
+#include "shell/shell.h"
+
+#include "engine/recording.h"
+#include "platform/platform.h"
+#include "shell/display.h"
+#include "shell/game.h"
+#include "shell/settings.h"
+#include "shell/sound.h"
+
+#include <allegro.h>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char SoundConfig[] = "[sound]\npatches = ./patches.dat\n";
+
+bool libraryStarted = false;
+bool windowOpen = false;
+
+void close_button_pressed(void) { platform_request_close(); }
+
+// Sets a window of the given size, 256 colours.
+int set_window_mode(int width, int height) {
+    set_color_depth(8);
+    int r = set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0);
+    windowOpen = r == 0;
+    return r;
+}
+
+int set_svga_mode(void) {
+    if (getenv(REFUSE_640X480_VARIABLE) != nullptr) {
+        ustrzcpy(allegro_error, ALLEGRO_ERROR_SIZE,
+                 "640 x 480 refused because " REFUSE_640X480_VARIABLE " is set");
+        return -1;
+    }
+    return set_window_mode(640, 480);
+}
+
+void set_text_mode(void) {
+    set_gfx_mode(GFX_TEXT, 640, 480, 0, 0);
+    windowOpen = false;
+}
+
+}  // namespace
+
+int start_library(void) {
+    // Every byte of a text is one character: screen names and help text are
+    // bytes, not UTF-8.
+    set_uformat(U_ASCII);
+    if (allegro_init() != 0) {
+        console_err("Delvirk cannot start: the game library found no display%s%s.\n"
+                    "Delvirk needs an X display; run it inside a desktop session or set DISPLAY.\n",
+                    allegro_error[0] ? ": " : "", allegro_error);
+        return -1;
+    }
+    libraryStarted = true;
+    install_timer();
+    // The MIDI patch set lies in the game directory; set through the library's
+    // configuration data so that no allegro.cfg is written at exit.
+    override_config_data(SoundConfig, (int)strlen(SoundConfig));
+    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
+        console_out("%s\n\n", allegro_error);
+        console_out("An error occurred while attempting to install_sound.\n");
+        console_out("\n\nPress any key to continue.\n");
+        console_wait_key();
+    }
+    set_volume(255, 255);
+    return 0;
+}
+
+void show_title(void) {
+    set_window_title("Delvirk");
+    if (set_window_mode(320, 240) != 0) {
+        // Without the first window there is nothing to draw on or to read keys from.
+        console_err("Delvirk cannot open its window: %s\n", allegro_error);
+        exit(1);
+    }
+    install_keyboard();
+    platform_use_library();
+    set_close_button_callback(close_button_pressed);
+    platform_set_close_handler(leave_game);
+
+    MIDI *coverMusic = nullptr;
+    if (exists("cover.mid")) {
+        coverMusic = load_midi("cover.mid");
+        if (coverMusic) play_midi(coverMusic, 0);
+    }
+    if (exists("cover.pcx")) {
+        show_cover();
+    } else {
+        console_out("could not find file cover.pcx\n");
+        console_wait_key();
+    }
+    play_midi(nullptr, 0);
+    if (coverMusic) destroy_midi(coverMusic);
+}
+
+void set_game_display(void) {
+    if (Settings.vga != 1) return;
+    if (set_svga_mode() == 0) return;
+    set_text_mode();
+    console_out("%s\n\n", allegro_error);
+    console_out("The program was unable to switch to SVGA mode using your\n");
+    console_out("video adapter driver and running in MSDOS. It requires a\n");
+    console_out("screen 640 by 480 by 8 bits. A UniVBE drive may fix this\n");
+    console_out("problem.\n");
+    console_out("\n\nPress any key to continue in VGA mode.\n");
+    console_wait_key();
+    Settings.vga = 2;
+    if (set_window_mode(320, 240) != 0) {
+        console_err("Delvirk cannot open its window: %s\n", allegro_error);
+        exit(1);
+    }
+}
+
+void leave_game(void) {
+    // The settings record the screen that was being played.
+    Settings.level = CurrentScreen;
+    write_settings();
+    platform_set_close_handler(nullptr);
+    if (libraryStarted) {
+        set_text_mode();
+        // No voice may be playing from a sample or a track that is freed below.
+        remove_sound();
+    }
+    print_closing_line();
+    // Bitmaps must go before the library shuts down at exit.
+    free_resources();
+    exit(0);
+}

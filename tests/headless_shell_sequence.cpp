@@ -1,0 +1,189 @@
+// The screen sequence: what follows each outcome of an attempt, with a stand-in
+// for the turn loop and the headless death screen reading its key from the script.
+#include "engine/state.h"
+#include "headless/headless.h"
+#include "platform/platform.h"
+#include "platform/scripted.h"
+#include "screen/grid.h"
+#include "shell/game.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "support/headless_tempdir.h"
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the stand-in turn loop does with one attempt.
+struct Attempt {
+    int points;           // added to the score
+    const char *outcome;  // nullptr = completed
+};
+struct Call {
+    int screen, score, moveLimit;
+    std::string keyLetters, name;
+};
+
+std::deque<Attempt> attempts;
+std::vector<Call> calls;
+
+// Keeps the turn loop's side of the contract: the score at entry becomes the
+// score at screen start.
+ScreenOutcome stand_in_play_screen(int *screenNumber, int *score, int moveLimit, const char *keyLetters) {
+    calls.push_back({*screenNumber, *score, moveLimit, keyLetters, ScreenName});
+    Game.scoreAtStart = *score;
+    Attempt a = attempts.empty() ? Attempt{0, "quitting the game"} : attempts.front();
+    if (!attempts.empty()) attempts.pop_front();
+    *score += a.points;
+    if (a.outcome == nullptr) return nullptr;
+    set_cause(a.outcome);
+    return Game.causeText;
+}
+
+class SequenceTest : public TempDirTest {
+protected:
+    ScriptedPlatform script;
+    void SetUp() override {
+        TempDirTest::SetUp();
+        attempts.clear();
+        calls.clear();
+        Game = GameState();
+        Sequence = ScreenSequenceState();
+        Settings = SettingsRecord();
+        strcpy(LevelDirectory, "./screens");
+        strcpy(KeyLetters, "wsad");
+        CurrentScreen = 1;
+        Headless = HeadlessOptions();
+        Headless.log = true;
+        Headless.dialogsReadKeys = true;
+        Headless.messagesToStderr = false;
+        platform_use_script(&script);
+        for (int n : {1, 5, 6, 12, 200}) add_screen(n);
+    }
+    void TearDown() override {
+        platform_use_terminal();
+        TempDirTest::TearDown();
+    }
+    void add_screen(int n) {
+        std::string file;
+        for (int r = 0; r < GridRows; r++) file += std::string(GridCols, r == 0 ? '@' : ':') + "\n";
+        file += "Screen " + std::to_string(n) + "\n" + std::to_string(n * 10) + "\n";
+        write_file("screens/screen." + std::to_string(n), file);
+    }
+    std::vector<std::string> shown(PresentEvent::Kind kind) {
+        std::vector<std::string> texts;
+        for (const PresentEvent &e : Headless.events)
+            if (e.kind == kind) texts.push_back(e.text);
+        return texts;
+    }
+};
+
+struct PassCase {
+    const char *name;
+    int screen, score;
+    Attempt attempt;
+    int deathKey;  // the key typed on the death screen, 0 = none expected
+    int leaves, nextScreen, nextScore;
+};
+
+TEST_F(SequenceTest, OnePassForEachOutcome) {
+    const PassCase cases[] = {
+        {"completed", 5, 120, {30, nullptr}, 0, 0, 6, 150},
+        {"death, then any key: same screen, score back", 5, 120, {30, "a falling boulder"}, 'x', 0, 5, 120},
+        {"quitting, then ESC: leave", 5, 120, {30, "quitting the game"}, GKEY_ESC, 1, 5, 150},
+        {"jump", 5, 120, {30, "~12"}, 0, 0, 12, 150},
+        {"jump past 127", 5, 120, {0, "~200"}, 0, 0, 200, 120},
+        {"restart with F4 (a jump to the same screen)", 6, 40, {7, "~6"}, 0, 0, 6, 47},
+    };
+    for (const PassCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        Headless.events.clear();
+        script = ScriptedPlatform();
+        if (c.deathKey) script.type(c.deathKey);
+        attempts = {c.attempt};
+        CurrentScreen = c.screen;
+        Settings.level = c.screen;
+        Sequence.score = c.score;
+
+        EXPECT_EQ(screen_sequence_pass(stand_in_play_screen), c.leaves);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].screen, c.screen);
+        EXPECT_EQ(calls[0].score, c.score);
+        EXPECT_EQ(calls[0].moveLimit, c.screen * 10);
+        EXPECT_EQ(calls[0].keyLetters, "wsad");
+        EXPECT_EQ(calls[0].name, "Screen " + std::to_string(c.screen) + "\n");
+        EXPECT_EQ(CurrentScreen, c.nextScreen);
+        EXPECT_EQ(Settings.level, c.leaves ? c.screen : c.nextScreen);
+        if (!c.leaves) {
+            EXPECT_EQ(Sequence.score, c.nextScore);
+        }
+        std::vector<std::string> deaths = shown(PresentEvent::Death);
+        EXPECT_EQ(deaths.size(), c.deathKey ? 1u : 0u);
+        if (c.deathKey && !deaths.empty()) {
+            EXPECT_EQ(deaths[0], c.attempt.outcome);
+        }
+        EXPECT_EQ(script.keysRead, c.deathKey ? 1 : 0);
+    }
+}
+
+TEST_F(SequenceTest, MissingScreenStartsTheSetAgain) {
+    // Screen 7 has no file (the last screen of the set was 6): screen 1 follows.
+    CurrentScreen = 7;
+    attempts = {{5, nullptr}};
+    script.type('m');  // for the message box
+    EXPECT_EQ(screen_sequence_pass(stand_in_play_screen), 0);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].screen, 1);
+    EXPECT_EQ(calls[0].moveLimit, 10);
+    EXPECT_EQ(shown(PresentEvent::Message), std::vector<std::string>{"File for screen 7 unavailable."});
+    EXPECT_EQ(CurrentScreen, 2);
+    EXPECT_FALSE(script.ranOut);
+}
+
+TEST_F(SequenceTest, NoScreenAtAll) {
+    remove("screens/screen.1");
+    CurrentScreen = 3;
+    Sequence.score = 50;
+    Game.scoreAtStart = 999;  // left from an earlier attempt: not used, nothing was played
+    script.type_text("mm");    // the two message boxes
+    script.type('x');          // the death screen: try again
+    EXPECT_EQ(screen_sequence_pass(stand_in_play_screen), 0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(shown(PresentEvent::Message),
+              (std::vector<std::string>{"File for screen 3 unavailable.", "File for screen 1 unavailable."}));
+    EXPECT_EQ(shown(PresentEvent::Death), std::vector<std::string>{MISSING_SCREEN_CAUSE});
+    EXPECT_EQ(CurrentScreen, 1);
+    EXPECT_EQ(Sequence.score, 50);
+    EXPECT_FALSE(script.ranOut);
+
+    // Screen 1 is tried again, once per pass; ESC on the death screen leaves.
+    Headless.events.clear();
+    script.type('m');
+    script.type(GKEY_ESC);
+    EXPECT_EQ(screen_sequence_pass(stand_in_play_screen), 1);
+    EXPECT_EQ(shown(PresentEvent::Message), std::vector<std::string>{"File for screen 1 unavailable."});
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(SequenceTest, RunUntilThePlayerLeaves) {
+    CurrentScreen = 5;
+    attempts = {{10, nullptr}, {3, "a falling boulder"}, {4, "~12"}, {8, nullptr}, {1, "quitting the game"}};
+    script.type('x');       // death screen after the boulder: play on
+    script.type('m');       // message box for screen 13
+    script.type(GKEY_ESC);  // death screen after quitting: leave
+    run_screen_sequence(stand_in_play_screen);
+    std::vector<int> screens, scores;
+    for (const Call &c : calls) screens.push_back(c.screen), scores.push_back(c.score);
+    // screen 13 has no file: the set starts again at screen 1
+    EXPECT_EQ(screens, (std::vector<int>{5, 6, 6, 12, 1}));
+    EXPECT_EQ(scores, (std::vector<int>{0, 10, 10, 14, 22}));
+    EXPECT_EQ(CurrentScreen, 1);
+    EXPECT_TRUE(script.keys.empty());
+    EXPECT_FALSE(script.ranOut);
+}
+
+}  // namespace
