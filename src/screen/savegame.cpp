@@ -1,6 +1,296 @@
-// savegame.cpp: saved games.
+// savegame.cpp: saved games, the binary snapshot of an attempt (keys S and R).
+//
+// A saved game holds, little-endian at fixed widths: a 16-byte header (screen
+// number, score, audio setting, moves left, baby-monster count), the 656 bytes of
+// the ScreenGrid, the ten integers of SavedExplorerState, one 28-byte record per
+// active baby monster in MonsterList order, and the characters of ScreenName.
+// Every field is written and read on its own, so the file does not depend on how
+// the compiler lays out a struct.
+//
+// restore_game reads and checks the whole file into local copies first and
+// installs it only when it is complete and every value is one the game can play
+// with; a refused file changes nothing. It replaces the grid, the explorer block,
+// the MonsterList, ScreenName and the four header values it is given.
 #include "screen/savegame.h"
-#include "engine/state.h"
 
-void save_game(int, int, int, int) {}  // TODO
-int restore_game(int *, int *, int *, int *, SavedExplorerState *) { return -1; }  // TODO
+#include "engine/monsters.h"
+#include "engine/state.h"
+#include "platform/platform.h"
+#include "screen/grid.h"
+#include "ui/dialogs.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+enum {
+    HeaderBytes = 16,
+    ExplorerBytes = SavedExplorerFields * 4,
+    MonsterRecordBytes = 28,
+    BodyStart = HeaderBytes + GridBytes + ExplorerBytes,  // 712
+    MaxRecords = GridRows * GridCols,
+    NameBufferSize = 512,
+};
+
+// --- fields: each write helper with its read helper --------------------------
+
+void put16(std::vector<unsigned char> &out, int v) {
+    out.push_back((unsigned char)(v & 0xff));
+    out.push_back((unsigned char)((v >> 8) & 0xff));
+}
+// A 16-bit field widened with its sign.
+int get16(const unsigned char *p) { return (int16_t)(uint16_t)(p[0] | (p[1] << 8)); }
+
+void put32(std::vector<unsigned char> &out, int v) {
+    uint32_t u = (uint32_t)v;
+    for (int i = 0; i < 4; i++) out.push_back((unsigned char)((u >> (8 * i)) & 0xff));
+}
+int get32(const unsigned char *p) {
+    return (int32_t)((uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) |
+                     ((uint32_t)p[3] << 24));
+}
+
+struct Header {
+    int screenNumber, score, audio, movesLeft, count;
+};
+
+void put_header(std::vector<unsigned char> &out, const Header &h) {
+    put16(out, h.screenNumber);
+    put16(out, 0);  // reserved
+    put32(out, h.score);
+    put16(out, h.audio);
+    put16(out, h.movesLeft);
+    put16(out, h.count);
+    put16(out, 0);  // reserved
+}
+Header get_header(const unsigned char *p) {
+    Header h;
+    h.screenNumber = get16(p + 0);
+    h.score = get32(p + 4);
+    h.audio = get16(p + 8);
+    h.movesLeft = get16(p + 10);
+    h.count = get16(p + 12);
+    return h;
+}
+
+void put_grid(std::vector<unsigned char> &out, const char (*grid)[GridRowBytes]) {
+    for (int r = 0; r < GridRows; r++)
+        for (int c = 0; c < GridRowBytes; c++) out.push_back((unsigned char)grid[r][c]);
+}
+void get_grid(const unsigned char *p, char (*grid)[GridRowBytes]) {
+    for (int r = 0; r < GridRows; r++)
+        for (int c = 0; c < GridRowBytes; c++) grid[r][c] = (char)*p++;
+}
+
+void put_explorer(std::vector<unsigned char> &out, const SavedExplorerState &s) {
+    const int fields[SavedExplorerFields] = {s.explorerX, s.explorerY, s.placedX,  s.placedY,
+                                             s.arrivalX,  s.arrivalY,  s.monsterX, s.monsterY,
+                                             s.diamondsNeeded, s.diamondsCollected};
+    for (int v : fields) put32(out, v);
+}
+SavedExplorerState get_explorer(const unsigned char *p) {
+    SavedExplorerState s;
+    int *fields[SavedExplorerFields] = {&s.explorerX, &s.explorerY, &s.placedX,  &s.placedY,
+                                        &s.arrivalX,  &s.arrivalY,  &s.monsterX, &s.monsterY,
+                                        &s.diamondsNeeded, &s.diamondsCollected};
+    for (int i = 0; i < SavedExplorerFields; i++) *fields[i] = get32(p + 4 * i);
+    return s;
+}
+
+struct MonsterRecord {
+    int x, y, dx, dy;
+    char under;
+};
+
+void put_monster(std::vector<unsigned char> &out, const BabyMonster &m) {
+    put32(out, m.x);
+    put32(out, m.y);
+    put32(out, m.dx);
+    put32(out, m.dy);
+    out.push_back((unsigned char)m.under);
+    for (int i = 0; i < 3 + 8; i++) out.push_back(0);  // reserved, then the two links
+}
+MonsterRecord get_monster(const unsigned char *p) {
+    MonsterRecord m;
+    m.x = get32(p + 0);
+    m.y = get32(p + 4);
+    m.dx = get32(p + 8);
+    m.dy = get32(p + 12);
+    m.under = (char)p[16];
+    return m;
+}
+
+// --- checks ------------------------------------------------------------------
+
+bool grid_playable(const char (*grid)[GridRowBytes]) {
+    for (int r = 0; r < GridRows; r++)
+        for (int c = 0; c < GridCols; c++)
+            if (grid[r][c] == 0) return false;
+    return true;
+}
+
+// A cell the rules may index, or the "none" values the field allows.
+bool cell_or(int x, int y, int none1, int none2) {
+    if (in_field(x, y)) return true;
+    return (x == none1 && y == none1) || (x == none2 && y == none2);
+}
+
+bool explorer_playable(const SavedExplorerState &s) {
+    return in_field(s.explorerX, s.explorerY) && in_field(s.placedX, s.placedY) &&
+           cell_or(s.arrivalX, s.arrivalY, -1, -1) && cell_or(s.monsterX, s.monsterY, -1, -2);
+}
+
+bool monster_playable(const MonsterRecord &m) {
+    return in_field(m.x, m.y) && abs(m.dx) + abs(m.dy) == 1 && m.under != 0;
+}
+
+const char *save_name(char *buffer, void (*ask)(char *)) {
+    const char *env = getenv("SAVENAME");
+    if (env) return env;
+    ask(buffer);
+    return buffer;
+}
+
+void report(const char *format, const char *name) {
+    char text[NameBufferSize + 40];
+    snprintf(text, sizeof text, format, name);
+    message_box(text);
+}
+
+int count_active_monsters(void) {
+    int n = 0;
+    if (MonsterList.lastActive == &MonsterList.head) return 0;
+    for (BabyMonster *m = MonsterList.head.next; m; m = m->next) {
+        n++;
+        if (m == MonsterList.lastActive) break;
+    }
+    return n;
+}
+
+// Nodes for count baby monsters, taken before anything is replaced: the nodes
+// added here become spares again at once, so a failure leaves the list as it
+// was, and the restore that follows reuses them without allocating.
+bool reserve_monster_nodes(int count) {
+    BabyMonster *lastActive = MonsterList.lastActive;
+    bool ok = true;
+    for (int i = 0; i < count && ok; i++) ok = add_baby_monster(0, 0) != nullptr;
+    MonsterList.lastActive = lastActive;
+    return ok;
+}
+
+}  // namespace
+
+void save_game(int screenNumber, int score, int audio, int movesLeft) {
+    char typed[PromptNameMax + 1];
+    const char *name = save_name(typed, ask_save_game_name);
+    FILE *f = fopen(name, "wb");
+    if (!f) {
+        console_err("%s: %s\n", name, strerror(errno));
+        return;
+    }
+    std::vector<unsigned char> out;
+    int count = count_active_monsters();
+    put_header(out, Header{screenNumber, score, audio, movesLeft, count});
+    put_grid(out, ScreenGrid);
+    put_explorer(out, Game);
+    if (count > 0) {
+        for (BabyMonster *m = MonsterList.head.next; m; m = m->next) {
+            put_monster(out, *m);
+            if (m == MonsterList.lastActive) break;
+        }
+    }
+    if (fwrite(out.data(), 1, out.size(), f) != out.size() || fflush(f) != 0) {
+        char text[NameBufferSize + 40];
+        snprintf(text, sizeof text, "Write error on '%s'\n", name);
+        message_box(text);
+        fclose(f);
+        return;
+    }
+    fwrite(ScreenName, 1, strlen(ScreenName), f);
+    fclose(f);
+    show_prompt_label("Game saved.");
+}
+
+int restore_game(int *screenNumber, int *score, int *audio, int *movesLeft,
+                 SavedExplorerState *explorer) {
+    char typed[PromptNameMax + 1];
+    const char *name = save_name(typed, ask_restore_game_name);
+    FILE *f = fopen(name, "rb");
+    if (!f) {
+        report("Cannot find file %s", name);
+        return -1;
+    }
+    // The longest file the game can use: every cell a baby monster, a full name.
+    std::vector<unsigned char> data(BodyStart + MaxRecords * MonsterRecordBytes + ScreenNameMax);
+    size_t size = fread(data.data(), 1, data.size(), f);
+    bool failed = ferror(f) != 0;
+    fclose(f);
+    if (failed || size < (size_t)BodyStart) {
+        report("Read error on %s", name);
+        return -1;
+    }
+
+    Header h = get_header(data.data());
+    char grid[GridRows][GridRowBytes];
+    get_grid(data.data() + HeaderBytes, grid);
+    SavedExplorerState state = get_explorer(data.data() + HeaderBytes + GridBytes);
+    if (h.count < 0 || h.count > MaxRecords || !grid_playable(grid) || !explorer_playable(state)) {
+        report("Read error on %s", name);
+        return -1;
+    }
+    std::vector<MonsterRecord> monsters;
+    size_t at = BodyStart;
+    for (int i = 0; i < h.count; i++, at += MonsterRecordBytes) {
+        if (size < at + MonsterRecordBytes) {
+            message_box("Monster read error");
+            return -1;
+        }
+        monsters.push_back(get_monster(data.data() + at));
+        if (!monster_playable(monsters.back())) {
+            report("Read error on %s", name);
+            return -1;
+        }
+    }
+    // The rest is the name line, its line feed included.
+    char screenName[ScreenNameSize];
+    memcpy(screenName, ScreenName, sizeof screenName);
+    if (at >= size) {
+        screenName[0] = '#';  // no name: the screen counts as nameless
+    } else {
+        int n = 0;
+        while (at < size && n < ScreenNameMax) {
+            char c = (char)data[at++];
+            screenName[n++] = c;
+            if (c == '\n') break;
+        }
+        screenName[n] = 0;
+    }
+    if (!reserve_monster_nodes(h.count)) {
+        message_box("Monster alloc error");
+        return -1;
+    }
+
+    // Everything is read and checked: install it.
+    memcpy(ScreenGrid, grid, sizeof grid);
+    *explorer = state;
+    clear_monster_list();
+    for (const MonsterRecord &m : monsters) {
+        BabyMonster *node = add_baby_monster(m.x, m.y);  // reserved above, cannot fail
+        node->x = m.x;
+        node->y = m.y;
+        node->dx = m.dx;
+        node->dy = m.dy;
+        node->under = m.under;
+    }
+    memcpy(ScreenName, screenName, sizeof screenName);
+    *screenNumber = h.screenNumber;
+    *score = h.score;
+    *audio = h.audio;
+    *movesLeft = h.movesLeft;
+    return 0;
+}
