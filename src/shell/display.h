@@ -24,3 +24,10 @@ void load_resources(void);
 int load_sprites(void);
 // Frees the bitmaps and data files before the library shuts down.
 void free_resources(void);
+
+// How a failed start-up step ends the game once its box has been answered: free
+// what was made, leave graphics mode, exit with status 0 (the settings file is
+// not written). Tests put a function of their own here; when it returns, the
+// failed step returns at once.
+extern void (*StartupFailureExit)(void);
+void leave_after_startup_failure(void);

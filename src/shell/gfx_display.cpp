@@ -1,5 +1,18 @@
-// gfx_display.cpp: display start-up and resource loading.
+// gfx_display.cpp: the cover picture, the off-screen bitmaps and the data files
+// of the game display (sprites, fonts, samples).
+//
+// Owns ScaleFactor, CellSize, GameFont, the two off-screen bitmaps and the loaded
+// data files. Everything is made once at start-up in the game mode and lives to
+// the end, except SpriteData, which the options menu replaces when the sprite set
+// changes. A data file is checked where it enters: one that lacks an object the
+// drawing code reads counts as not loaded.
 #include "shell/display.h"
+
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "shell/settings.h"
+#include "ui/dialogs.h"
 
 int ScaleFactor = 1;
 int CellSize = 16;
@@ -7,9 +20,145 @@ FONT *GameFont = nullptr;
 DATAFILE *SpriteData = nullptr, *FontData = nullptr, *SampleData = nullptr;
 BITMAP *PlayfieldBitmap = nullptr, *KeyBarBitmap = nullptr;
 int LoadedSpriteSet = 0;
+void (*StartupFailureExit)(void) = leave_after_startup_failure;
 
-void show_cover(void) {}  // TODO
-void create_offscreen_bitmaps(void) {}
-void load_resources(void) {}
-int load_sprites(void) { return -1; }
-void free_resources(void) {}
+namespace {
+
+enum { SpriteObjects = 28, FontObjects = 2, SampleObjects = 14 };
+
+// Does d hold at least n objects, object i of type type(i)?
+template <class TypeOf> bool has_objects(const DATAFILE *d, int n, TypeOf type) {
+    for (int i = 0; i < n; i++)
+        if (d[i].type == DAT_END || d[i].type != type(i) || !d[i].dat) return false;
+    return true;
+}
+
+// A sprite file fit for drawing: 27 cell-sized 8-bit sprites and the palette.
+bool usable_sprite_set(const DATAFILE *d) {
+    if (!has_objects(d, SpriteObjects,
+                     [](int i) { return i == PaletteObject ? DAT_PALETTE : DAT_BITMAP; }))
+        return false;
+    for (int i = 0; i < SpriteObjects; i++) {
+        if (i == PaletteObject) continue;
+        const BITMAP *b = (const BITMAP *)d[i].dat;
+        if (bitmap_color_depth(const_cast<BITMAP *>(b)) != 8 || b->w != CellSize || b->h != CellSize)
+            return false;
+    }
+    return true;
+}
+
+// Loads a data file and keeps it only when `usable` accepts it.
+DATAFILE *load_checked(const char *path, bool (*usable)(const DATAFILE *)) {
+    DATAFILE *d = load_datafile(path);
+    if (d && !usable(d)) {
+        unload_datafile(d);
+        d = nullptr;
+    }
+    return d;
+}
+
+bool usable_fonts(const DATAFILE *d) {
+    return has_objects(d, FontObjects, [](int) { return DAT_FONT; });
+}
+
+bool usable_samples(const DATAFILE *d) {
+    return has_objects(d, SampleObjects, [](int) { return DAT_SAMPLE; });
+}
+
+// Shows the box and ends the game (or, under a test's hook, returns).
+void startup_failure(const char *message) {
+    early_message_box(message);
+    StartupFailureExit();
+}
+
+}  // namespace
+
+void show_cover(void) {
+    clear_to_color(screen, 0);
+    PALETTE palette;
+    BITMAP *picture = load_pcx("cover.pcx", palette);
+    if (picture) {
+        set_palette(palette);
+        blit(picture, screen, 0, 0, 0, 0, 320, 240);
+        destroy_bitmap(picture);
+    }
+    read_key();
+    clear_to_color(screen, 0);
+}
+
+void create_offscreen_bitmaps(void) {
+    PlayfieldBitmap = create_bitmap_ex(8, 640, 256);
+    if (!PlayfieldBitmap) {
+        startup_failure("Not enough memory to create bitmap");
+        return;
+    }
+    KeyBarBitmap = create_bitmap_ex(8, 640, 40);
+    if (!KeyBarBitmap) {
+        startup_failure("Not enough memory to create bitmap");
+        return;
+    }
+    clear_to_color(PlayfieldBitmap, 0);
+    clear_to_color(KeyBarBitmap, 0);
+}
+
+void load_resources(void) {
+    CellSize = ScaleFactor == 2 ? 8 : 16;
+    load_sprites();
+    FontData = load_checked("dat/fonts.dat", usable_fonts);
+    if (!FontData) {
+        startup_failure("unable to load file fonts.dat");
+        return;
+    }
+    GameFont = (FONT *)FontData[ScaleFactor == 2 ? 1 : 0].dat;
+    SampleData = load_checked("dat/samples.dat", usable_samples);
+    // The box names the first sprite file whichever one was tried.
+    if (!SpriteData) {
+        startup_failure("unable to load file delvspr0.dat");
+        return;
+    }
+    if (!SampleData) {
+        startup_failure("unable to load file samples.dat");
+        return;
+    }
+    set_palette((RGB *)SpriteData[PaletteObject].dat);
+}
+
+// The new set is loaded beside the old one and replaces it only when it loaded
+// whole: a set that fails to load from the options menu leaves the game drawing
+// with the set it had, instead of with no sprites at all. LoadedSpriteSet always
+// names the set actually in SpriteData, so the options menu tries again next time.
+int load_sprites(void) {
+    static const char *const files[2][2] = {
+        {"dat/delvspr0.dat", "dat/vgaspr0.dat"},
+        {"dat/delvspr1.dat", "dat/vgaspr1.dat"},
+    };
+    const char *path = files[Settings.sprite == 0 ? 0 : 1][ScaleFactor == 2 ? 1 : 0];
+    DATAFILE *loaded = load_checked(path, usable_sprite_set);
+    if (!loaded) {
+        early_message_box("Trouble loading delvspr* data.");
+        return -1;
+    }
+    if (SpriteData) unload_datafile(SpriteData);
+    SpriteData = loaded;
+    LoadedSpriteSet = Settings.sprite;
+    return 0;
+}
+
+void free_resources(void) {
+    if (PlayfieldBitmap) destroy_bitmap(PlayfieldBitmap);
+    if (KeyBarBitmap) destroy_bitmap(KeyBarBitmap);
+    PlayfieldBitmap = KeyBarBitmap = nullptr;
+    if (SpriteData) unload_datafile(SpriteData);
+    if (FontData) unload_datafile(FontData);
+    if (SampleData) unload_datafile(SampleData);
+    SpriteData = FontData = SampleData = nullptr;
+    GameFont = nullptr;
+}
+
+void leave_after_startup_failure(void) {
+    // No voice may still be reading a sample that is freed below.
+    remove_sound();
+    free_resources();
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    exit(0);
+}

@@ -1,13 +1,182 @@
-// dialogs.cpp: message boxes and prompts.
+// dialogs.cpp: the message boxes, the death and completion screens, the prompt
+// line and the text field of the file-name prompts.
+//
+// Each box is drawn straight onto the display, waits for the keyboard through
+// the platform layer and clears its rectangle to colour 0; the caller's next
+// refresh restores what lay under it. Each leaves the library's one text
+// background as the status items expect: solid colour 1 after the message boxes
+// and the death screen, solid colour 0 after the completion screen.
 #include "ui/dialogs.h"
 
-void message_box(const char *) {}  // TODO
-void early_message_box(const char *) {}
-int death_screen(const char *) { return 1; }
-void completion_screen(int) {}
-void show_prompt_label(const char *) {}
-void read_text_field(char *buffer, int, int, int, int) { buffer[0] = 0; }
-void ask_save_game_name(char *b) { b[0] = 0; }
-void ask_restore_game_name(char *b) { b[0] = 0; }
-void ask_save_solution_name(char *b) { b[0] = 0; }
-void ask_load_solution_name(char *b) { b[0] = 0; }
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "shell/display.h"
+
+namespace {
+
+enum { BoxColour = 24, TextColour = 4, PromptY = 380 };
+
+struct Box { int left, top, right, bottom; };
+
+// A box written for 640 x 480; at 320 x 240 its right edge is widened by k
+// pixels beyond the plain halving, so that the texts still fit.
+Box scaled_box(int left, int top, int right, int bottom, int k) {
+    const int s = ScaleFactor;
+    return {left / s, top / s, right / s + k * (s - 1), bottom / s};
+}
+
+Box message_rect(int early) { return scaled_box(100, 300, 400, 360, early ? 0 : 30); }
+Box death_rect(void) { return scaled_box(300, 380, 570, 460, 40); }
+Box completion_rect(void) { return scaled_box(200, 340, 575, 425, 30); }
+Box prompt_rect(void) { return scaled_box(240, 370, 580, 430, 0); }
+
+void fill(const Box &b, int colour) { rectfill(screen, b.left, b.top, b.right, b.bottom, colour); }
+
+FONT *game_font(void) { return GameFont ? GameFont : font; }
+
+void text_at(FONT *f, const char *text, int x, int y) {
+    textout(screen, f, text, x / ScaleFactor, y / ScaleFactor, TextColour);
+}
+
+// Waits for one key and drops all of it: an extended key's scan code is taken
+// too, so that it cannot reach the turn loop as a key of its own.
+void wait_and_drop_key(void) {
+    if (read_key_byte() == 0) read_key_byte();
+}
+
+const char *const CompletionLines[2][4] = {
+    {"Congratulations, you completed this level", "for the first time. The solution has been",
+     "saved in the subdrectory solu. Please ", "e-mail the solutions to me."},
+    {"Congratulations, you found a better", "solution. It shall replace the old",
+     "solution in the subdirectory solu.", nullptr},
+};
+
+void ask_name(const char *caption, char *buffer, int fieldX) {
+    show_prompt_label(caption);
+    read_text_field(buffer, PromptNameMax, fieldX, PromptY / ScaleFactor, TextColour);
+    fill(prompt_rect(), 0);
+}
+
+}  // namespace
+
+void draw_message_box(const char *text, int early) {
+    FONT *f = early ? font : game_font();
+    fill(message_rect(early), BoxColour);
+    text_mode(-1);
+    text_at(f, text, 120, 320);
+    text_at(f, "Hit any key to continue", 120, 340);
+}
+
+static void run_message_box(const char *text, int early) {
+    drain_keys();  // a key typed before the box appeared does not close it
+    draw_message_box(text, early);
+    wait_and_drop_key();
+    fill(message_rect(early), 0);
+    text_mode(1);
+}
+
+void message_box(const char *text) { run_message_box(text, 0); }
+
+void early_message_box(const char *text) { run_message_box(text, 1); }
+
+void draw_death_box(const char *cause) {
+    char line[80];
+    snprintf(line, sizeof line, "Killed by %s", cause);
+    fill(death_rect(), BoxColour);
+    text_mode(-1);
+    FONT *f = game_font();
+    text_at(f, line, 310, 390);
+    text_at(f, "Press any key to continue.", 310, 420);
+    text_at(f, "ESC key exits the game.", 310, 435);
+}
+
+int death_screen(const char *cause) {
+    draw_death_box(cause);
+    // Keys typed in the first half second (the move that killed, held down) are
+    // dropped, so that the player sees the box before answering it.
+    library_rest(500);
+    text_mode(1);
+    drain_keys();
+    int key = read_key();
+    fill(death_rect(), 0);
+    return key == GKEY_ESC ? 1 : 0;
+}
+
+void draw_completion_box(int kind) {
+    fill(completion_rect(), BoxColour);
+    text_mode(-1);
+    const char *const *lines = CompletionLines[kind == 0 ? 0 : 1];
+    for (int i = 0; i < 4 && lines[i]; i++)
+        textout(screen, game_font(), lines[i], 205 / ScaleFactor, (350 + 15 * i) / ScaleFactor,
+                TextColour);
+}
+
+void completion_screen(int kind) {
+    draw_completion_box(kind);
+    text_mode(0);
+    // The box stays at least two seconds; a key pressed meanwhile is not drained,
+    // so it closes the box as soon as the pause ends.
+    library_rest(2000);
+    wait_and_drop_key();
+    fill(completion_rect(), 0);
+}
+
+void show_prompt_label(const char *text) { text_at(game_font(), text, 240, PromptY); }
+
+// The field redraws its whole text after each change on the text background in
+// force; an erased character is overwritten by the space that ends the text.
+void read_text_field(char *buffer, int max, int x, int y, int colour) {
+    int count = 0;
+    buffer[0] = 0;
+    for (;;) {
+        int key = read_key_byte();
+        bool extended = false;
+        if (key == 0) {
+            key = read_key_byte();
+            extended = true;
+        }
+        if (!extended && key == GKEY_ENTER) {
+            buffer[count] = 0;
+            return;
+        }
+        if ((!extended && key == GKEY_BACKSPACE) || (extended && key == SCAN_DELETE)) {
+            if (count == 0) continue;
+            // The zero byte after the erased character stays where it was.
+            count--;
+            buffer[count] = ' ';
+        } else if (extended) {
+            // Arrows, Home, End and the other extended keys have no use in a
+            // file name; taking their scan codes as letters would type an H for
+            // the up arrow.
+            continue;
+        } else if (count >= max) {
+            console_out("\a");
+            console_flush();
+            continue;
+        } else {
+            buffer[count++] = (char)key;
+            buffer[count] = 0;
+        }
+        textout(screen, game_font(), buffer, x, y, colour);
+    }
+}
+
+// The field's x is written for each mode (not divided by the scale), the y is
+// the prompt line's.
+void ask_save_game_name(char *buffer) {
+    ask_name("Save game file name:", buffer, 420 - 180 * (ScaleFactor - 1));
+}
+
+void ask_restore_game_name(char *buffer) {
+    ask_name("Restore game file name:", buffer, 430 - 190 * (ScaleFactor - 1));
+}
+
+void ask_save_solution_name(char *buffer) {
+    ask_name("Save solution file name:", buffer, 420 - 180 * (ScaleFactor - 1));
+}
+
+void ask_load_solution_name(char *buffer) {
+    ask_name("solution file name to load:", buffer, 440 - 185 * (ScaleFactor - 1));
+}

@@ -17,3 +17,9 @@ void ask_save_game_name(char *buffer);
 void ask_restore_game_name(char *buffer);
 void ask_save_solution_name(char *buffer);
 void ask_load_solution_name(char *buffer);
+
+// The pictures the boxes show while they wait for their key; the boxes above
+// draw them, wait, and clear them again.
+void draw_message_box(const char *text, int early);
+void draw_death_box(const char *cause);
+void draw_completion_box(int kind);

@@ -1,0 +1,167 @@
+// Loading the sprite, font and sample files for the display mode, and what a
+// missing file does. Runs in a scratch working directory whose dat/ holds links
+// to the built game files a case asks for.
+#include "support/gfx_fixture.h"
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "shell/display.h"
+#include "shell/settings.h"
+
+namespace {
+
+int Exits = 0;
+void count_exit(void) { Exits++; }
+
+class Resources : public GfxTest {
+protected:
+    void SetUp() override {
+        GfxTest::SetUp();
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        home = cwd;
+        char dir[] = "/tmp/delvirk-res-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        scratch = dir;
+        ASSERT_EQ(chdir(dir), 0);
+        ASSERT_EQ(mkdir("dat", 0755), 0);
+        Exits = 0;
+        StartupFailureExit = count_exit;
+    }
+    void TearDown() override {
+        StartupFailureExit = leave_after_startup_failure;
+        if (FontData) unload_datafile(FontData);
+        if (SampleData) unload_datafile(SampleData);
+        FontData = SampleData = nullptr;
+        GameFont = nullptr;
+        EXPECT_EQ(chdir(home.c_str()), 0);
+        EXPECT_EQ(system(("rm -rf " + scratch).c_str()), 0);
+        GfxTest::TearDown();
+    }
+    // Links built game files into the scratch dat/; false when one is not built.
+    bool place(std::vector<std::string> names) {
+        for (const std::string &n : names) {
+            std::string from = std::string(GAME_DIR) + "/dat/" + n;
+            if (access(from.c_str(), R_OK) != 0) return false;
+            if (symlink(from.c_str(), ("dat/" + n).c_str()) != 0) return false;
+        }
+        return true;
+    }
+    std::string home, scratch;
+};
+
+#define PLACE_OR_SKIP(...)                                                        \
+    do {                                                                          \
+        if (!place({__VA_ARGS__})) GTEST_SKIP() << "game data files not built";   \
+    } while (0)
+
+TEST_F(Resources, FailuresShowTheirBoxesAndEndTheGame) {
+    struct Case {
+        const char *name;
+        std::vector<std::string> files;
+        int boxes;          // each box takes one key
+        bool samplesTried;  // SampleData loaded when the step was reached
+    } cases[] = {
+        {"nothing at all: sprites fail, then fonts end it", {}, 2, false},
+        {"no fonts: one box, samples never looked for", {"delvspr0.dat", "samples.dat"}, 1, false},
+        {"no sprite file: two boxes", {"fonts.dat", "samples.dat"}, 2, true},
+        {"no samples", {"delvspr0.dat", "fonts.dat"}, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        system("rm -f dat/*");
+        if (!place(c.files)) GTEST_SKIP() << "game data files not built";
+        set_mode(1);
+        unload_datafile(SpriteData);  // start-up begins without sprites
+        SpriteData = synthetic = nullptr;
+        Exits = 0;
+        keys.keysRead = 0;
+        load_resources();
+        EXPECT_EQ(Exits, 1);
+        EXPECT_EQ(keys.keysRead, c.boxes);
+        EXPECT_EQ(SampleData != nullptr, c.samplesTried);
+        if (FontData) unload_datafile(FontData);
+        if (SampleData) unload_datafile(SampleData);
+        FontData = SampleData = nullptr;
+    }
+}
+
+TEST_F(Resources, TheModeAndTheSpriteSettingChooseTheFiles) {
+    struct Case { int vga, sprite; const char *file; int cellSize, fontObject; } cases[] = {
+        {1, 0, "delvspr0.dat", 16, 0},
+        {1, 1, "delvspr1.dat", 16, 0},
+        {1, 5, "delvspr1.dat", 16, 0},
+        {2, 0, "vgaspr0.dat", 8, 1},
+        {2, 3, "vgaspr1.dat", 8, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        system("rm -f dat/*");
+        // Only the file the case expects is there, so loading at all proves the choice.
+        PLACE_OR_SKIP(c.file, "fonts.dat", "samples.dat");
+        set_mode(c.vga);
+        unload_datafile(SpriteData);
+        SpriteData = synthetic = nullptr;
+        Settings.sprite = c.sprite;
+        LoadedSpriteSet = -1;
+        keys.keysRead = 0;
+        load_resources();
+        EXPECT_EQ(Exits, 0);
+        EXPECT_EQ(keys.keysRead, 0) << "a box was shown";
+        ASSERT_NE(SpriteData, nullptr);
+        EXPECT_EQ(CellSize, c.cellSize);
+        EXPECT_EQ(((BITMAP *)SpriteData[13].dat)->w, c.cellSize);
+        EXPECT_EQ(GameFont, (FONT *)FontData[c.fontObject].dat);
+        EXPECT_EQ(LoadedSpriteSet, c.sprite);
+        unload_datafile(FontData);
+        unload_datafile(SampleData);
+        FontData = SampleData = nullptr;
+    }
+}
+
+TEST_F(Resources, ReloadingAnotherSetKeepsTheOldOneWhenTheNewOneFails) {
+    Settings.sprite = 1;
+    DATAFILE *old = SpriteData;
+    EXPECT_EQ(load_sprites(), -1);
+    EXPECT_EQ(SpriteData, old) << "the game would draw without sprites";
+    EXPECT_EQ(LoadedSpriteSet, 0) << "the set in force is still set 0";
+    EXPECT_EQ(keys.keysRead, 1) << "one box: Trouble loading";
+    EXPECT_EQ(Exits, 0);
+
+    PLACE_OR_SKIP("delvspr1.dat");
+    EXPECT_EQ(load_sprites(), 0);
+    EXPECT_NE(SpriteData, old);
+    EXPECT_EQ(LoadedSpriteSet, 1);
+}
+
+TEST_F(Resources, AFileWithoutTheObjectsTheDrawingReadsCountsAsMissing) {
+    // fonts.dat has no sprites: as a sprite file it lacks objects 2 to 27.
+    std::string fonts = std::string(GAME_DIR) + "/dat/fonts.dat";
+    if (access(fonts.c_str(), R_OK) != 0) GTEST_SKIP() << "game data files not built";
+    ASSERT_EQ(symlink(fonts.c_str(), "dat/delvspr0.dat"), 0);
+    DATAFILE *old = SpriteData;
+    EXPECT_EQ(load_sprites(), -1);
+    EXPECT_EQ(SpriteData, old);
+}
+
+TEST_F(Resources, OffscreenBitmapsAreMadeAtTheirSizesAndClear) {
+    destroy_bitmap(PlayfieldBitmap);
+    destroy_bitmap(KeyBarBitmap);
+    PlayfieldBitmap = KeyBarBitmap = nullptr;
+    create_offscreen_bitmaps();
+    ASSERT_NE(PlayfieldBitmap, nullptr);
+    ASSERT_NE(KeyBarBitmap, nullptr);
+    EXPECT_EQ(PlayfieldBitmap->w, 640);
+    EXPECT_EQ(PlayfieldBitmap->h, 256);
+    EXPECT_EQ(KeyBarBitmap->w, 640);
+    EXPECT_EQ(KeyBarBitmap->h, 40);
+    EXPECT_EQ(bitmap_color_depth(PlayfieldBitmap), 8);
+    EXPECT_TRUE(rect_filled(PlayfieldBitmap, {0, 0, 639, 255}, 0));
+    EXPECT_TRUE(rect_filled(KeyBarBitmap, {0, 0, 639, 39}, 0));
+    EXPECT_EQ(Exits, 0);
+}
+
+}  // namespace
