@@ -250,3 +250,68 @@ TEST_F(Dialogs, PromptLabelIsWrittenOnTheTextBackgroundInForce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's fonts must be narrow and low enough for every fixed text to stay
+// inside its box, and for the lines of a box not to run into each other. (The
+// start-up box uses the library's font, which is wider than the small box: a
+// long start-up message runs past it at 320 x 240, and the library clips it.)
+TEST_F(Dialogs, FixedTextsFitTheirBoxesWithTheGameFonts) {
+    if (!real_fonts_built()) GTEST_SKIP() << "fonts.dat not built";
+    struct Text { const char *text; int x, y; };
+    struct Case {
+        const char *box;
+        int scale;
+        PixelRect rect;  // what the text must stay inside (the display's edge included)
+        std::vector<Text> lines;
+    } cases[] = {
+        {"message", 1, {100, 300, 400, 360}, {{"Hit any key to continue", 120, 340}}},
+        {"message", 2, {50, 150, 230, 180}, {{"Hit any key to continue", 60, 170}}},
+        {"death", 1, {300, 380, 570, 460},
+         {{"Killed by a falling boulder", 310, 390}, {"Press any key to continue.", 310, 420},
+          {"ESC key exits the game.", 310, 435}}},
+        {"death", 2, {150, 190, 319, 230},
+         {{"Killed by a falling boulder", 155, 195}, {"Press any key to continue.", 155, 210},
+          {"ESC key exits the game.", 155, 217}}},
+        {"first solution", 1, {200, 340, 575, 425},
+         {{"Congratulations, you completed this level", 205, 350},
+          {"for the first time. The solution has been", 205, 365},
+          {"saved in the subdrectory solu. Please ", 205, 380}, {"e-mail the solutions to me.", 205, 395}}},
+        {"first solution", 2, {100, 170, 317, 212},
+         {{"Congratulations, you completed this level", 102, 175},
+          {"for the first time. The solution has been", 102, 182},
+          {"saved in the subdrectory solu. Please ", 102, 190}, {"e-mail the solutions to me.", 102, 197}}},
+        {"better solution", 1, {200, 340, 575, 425},
+         {{"Congratulations, you found a better", 205, 350}, {"solution. It shall replace the old", 205, 365},
+          {"solution in the subdirectory solu.", 205, 380}}},
+        {"better solution", 2, {100, 170, 317, 212},
+         {{"Congratulations, you found a better", 102, 175}, {"solution. It shall replace the old", 102, 182},
+          {"solution in the subdirectory solu.", 102, 190}}},
+        // A caption ends before its field begins.
+        {"save game caption", 1, {240, 370, 419, 430}, {{"Save game file name:", 240, 380}}},
+        {"restore game caption", 1, {240, 370, 429, 430}, {{"Restore game file name:", 240, 380}}},
+        {"save solution caption", 1, {240, 370, 419, 430}, {{"Save solution file name:", 240, 380}}},
+        {"load solution caption", 1, {240, 370, 439, 430}, {{"solution file name to load:", 240, 380}}},
+        {"save game caption", 2, {120, 185, 239, 215}, {{"Save game file name:", 120, 190}}},
+        {"restore game caption", 2, {120, 185, 239, 215}, {{"Restore game file name:", 120, 190}}},
+        {"save solution caption", 2, {120, 185, 239, 215}, {{"Save solution file name:", 120, 190}}},
+        {"load solution caption", 2, {120, 185, 254, 215}, {{"solution file name to load:", 120, 190}}},
+    };
+    for (const Case &c : cases) {
+        FONT *f = fixture_font(c.scale);
+        int h = text_height(f);
+        for (size_t i = 0; i < c.lines.size(); i++) {
+            const Text &t = c.lines[i];
+            int w = text_length(f, t.text);
+            EXPECT_LE(t.x + w - 1, c.rect.right) << c.box << " at scale " << c.scale << ": \"" << t.text
+                                                << "\" is " << w << " pixels wide";
+            EXPECT_LE(t.y + h - 1, c.rect.bottom) << c.box << " at scale " << c.scale << ": \"" << t.text << "\"";
+            if (i + 1 < c.lines.size()) {
+                EXPECT_LE(t.y + h, c.lines[i + 1].y) << c.box << " at scale " << c.scale << ": lines overlap";
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -184,4 +184,28 @@ TEST_F(Status, RedrawScreenShowsBarLineFieldAndTheThreeItems) {
     }
 }
 
+// Each key label and word stays on its button face, below the label the word
+// line, and the status items end before the next one begins, with the game's fonts.
+TEST_F(Status, KeyBarAndStatusTextsFitWithTheGameFonts) {
+    if (!real_fonts_built()) GTEST_SKIP() << "fonts.dat not built";
+    const char *texts[] = {"ESC", "F1", "F2", "F3", "F4", "F5", "F6", "quit", "help", "about",
+                           "size", "restart", "playback", "configure"};
+    for (const BarLayout &b : Bars) {
+        FONT *f = fixture_font(b.scale);
+        for (const char *t : texts)
+            EXPECT_LE(4 + text_length(f, t) - 1, b.pitch - 1) << "\"" << t << "\" at scale " << b.scale;
+        EXPECT_LE(b.wordY + text_height(f) - 1, b.faceBottom) << "word line at scale " << b.scale;
+        // The labels have no descenders: their ink ends one row above the font's height.
+        EXPECT_LE(4 + text_height(f) - 1, b.wordY) << "labels and words at scale " << b.scale;
+        struct Item { const char *widest; int x, nextX; } items[] = {
+            {"score=9999  ", 0, 130}, {"diamonds=999/99  ", 130, 320}, {"9999 moves left   ", 320, 640},
+            {"maxmoves=no limit", 320, 640},
+        };
+        for (const Item &i : items)
+            EXPECT_LE(i.x / b.scale + text_length(f, i.widest), i.nextX / b.scale)
+                << "\"" << i.widest << "\" at scale " << b.scale;
+        EXPECT_LE(440 / b.scale + text_height(f), 460 / b.scale) << "screen line over the items";
+    }
+}
+
 }  // namespace
