@@ -1,0 +1,130 @@
+// headless_bomb_test.cpp: explosions set off by a falling boulder or a flying
+// arrow, on tiny grids (the rest of the field is rock).
+#include <string>
+#include <vector>
+
+#include "engine/monsters.h"
+#include "engine/physics.h"
+#include "engine/state.h"
+#include "screen/grid.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+std::vector<std::string> rows_now(size_t count) {
+    std::vector<std::string> v;
+    for (size_t r = 0; r < count; ++r) v.push_back(std::string(ScreenGrid[r], GridCols));
+    return v;
+}
+
+std::vector<std::string> padded(const std::vector<std::string> &rows) {
+    std::vector<std::string> v;
+    for (const std::string &r : rows) v.push_back(r + std::string(GridCols - r.size(), '#'));
+    return v;
+}
+
+// The explosion marks drawn, in order.
+std::string marks() {
+    std::vector<PresentEvent> v;
+    for (const PresentEvent &e : Headless.events)
+        if (e.kind == PresentEvent::DrawCell && e.symbol == '%') v.push_back(e);
+    return describe(v);
+}
+
+struct BombCase {
+    const char *name;
+    std::vector<std::string> before;
+    int x, y;  // the cell settled: the mover next to it sets the bomb off
+    std::vector<std::string> after;
+    int result;
+    const char *cause;
+    const char *marks;
+};
+
+const BombCase BombCases[] = {
+    {"in the corner only the part inside the field", {"B <##", "::###"}, 1, 0,
+     {"   ##", "  ###"}, 0, "", "cell 0 0 %|cell 0 1 %|cell 1 0 %|cell 1 1 %"},
+    {"rock around: the bomb's cell and the boulder's", {"#O#", "# #", "#B#", "###"}, 1, 1,
+     {"# #", "# #", "# #", "###"}, 0, "", "cell 1 1 %|cell 2 1 %"},
+    {"a mine, a diamond and the monster are cleared", {"#O##", "# M#", "!B*#", "####"}, 1, 1,
+     {"# ##", "#  #", "   #", "####"}, 0, "",
+     "cell 1 1 %|cell 1 2 %|cell 2 0 %|cell 2 1 %|cell 2 2 %"},
+    {"a boulder above the block falls into it", {"#OO#", "# :#", "#B #", "####"}, 1, 1,
+     {"#  #", "#  #", "# O#", "####"}, 0, "", "cell 1 1 %|cell 1 2 %|cell 2 1 %|cell 2 2 %"},
+    {"three in a row go off together", {"#O####", "# ####", "#BBB #", "######"}, 1, 1,
+     {"# ####", "# ####", "#    #", "######"}, 0, "",
+     "cell 1 1 %|cell 2 1 %"                 // the first, up to the second
+     "|cell 1 1 %|cell 2 1 %|cell 2 2 %"     // the second, up to the third
+     "|cell 2 2 %|cell 2 3 %|cell 2 4 %"     // the third, whole
+     "|cell 2 3 %"                           // the second ends
+     "|cell 2 2 %"},                         // the first ends
+    {"a bomb two cells away stays", {"#O###", "# ###", "#B B#", "#####"}, 1, 1,
+     {"# ###", "# ###", "#  B#", "#####"}, 0, "", "cell 1 1 %|cell 2 1 %|cell 2 2 %"},
+    {"the explorer in the block: the marks stay, nothing settles",
+     {"#OO#", "# :#", "#B@#", "####"}, 1, 1,
+     {"# O#", "#  #", "#  #", "####"}, 1, "an exploding bomb",
+     "cell 1 1 %|cell 1 2 %|cell 2 1 %|cell 2 2 %"},
+};
+
+class BombTest : public HeadlessTest, public ::testing::WithParamInterface<BombCase> {};
+
+TEST_P(BombTest, EndsAsExpected) {
+    const BombCase &c = GetParam();
+    load_screen(padded(c.before), '#');
+    EXPECT_EQ(settle_cell(c.x, c.y), c.result);
+    EXPECT_EQ(rows_now(c.after.size()), padded(c.after));
+    EXPECT_STREQ(Game.causeText, c.cause);
+    EXPECT_EQ(marks(), c.marks);
+    EXPECT_EQ(InMotion, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bombs, BombTest, ::testing::ValuesIn(BombCases),
+                         [](const ::testing::TestParamInfo<BombCase> &info) {
+                             std::string s;
+                             for (const char *p = info.param.name; *p; ++p)
+                                 s += isalnum((unsigned char)*p) ? *p : '_';
+                             return s;
+                         });
+
+using BombOrderTest = HeadlessTest;
+
+// The second bomb goes off inside the first one's visit: its marks, its empty
+// redraw and its refreshes come before the first blast marks its own cell.
+TEST_F(BombOrderTest, SideBySideChainRunsInsideTheVisit) {
+    load_screen(padded({"#O####", "# ####", "#BB ##", "######"}), '#');
+    EXPECT_EQ(settle_cell(1, 1), 0);
+    std::vector<PresentEvent> blast;
+    bool started = false;
+    for (const PresentEvent &e : Headless.events) {
+        if (e.kind == PresentEvent::DrawCell && e.symbol == '%') started = true;
+        if (started && (e.kind == PresentEvent::DrawCell || e.kind == PresentEvent::Refresh))
+            blast.push_back(e);
+    }
+    EXPECT_EQ(describe(blast),
+              "cell 1 1 %|cell 2 1 %"                                     // first: up to the bomb beside it
+              "|cell 1 1 %|cell 2 1 %|cell 2 2 %|cell 2 3 %|refresh"      // second blast
+              "|cell 1 1  |cell 2 1  |cell 2 2  |cell 2 3  |refresh"      // second shown empty
+              "|cell 2 2 %|refresh"                                       // first goes on
+              "|cell 1 1  |cell 2 1  |cell 2 2  |refresh");
+    EXPECT_EQ(rows_now(3), padded({"# ####", "# ####", "#   ##"}));
+}
+
+TEST_F(BombOrderTest, MonsterInTheBlastPaysItsBonusAtItsNextTurn) {
+    load_screen(padded({"#O#@#", "# M #", "#B  #", "#####"}), '#');
+    Game.monsterX = 2;
+    Game.monsterY = 1;
+    Game.explorerX = 3;
+    Game.explorerY = 0;
+    Game.score = 7;
+    EXPECT_EQ(settle_cell(1, 1), 0);
+    EXPECT_EQ(Game.monsterX, -2);
+    EXPECT_EQ(Game.monsterY, -2);
+    Headless.events.clear();
+    EXPECT_EQ(move_monsters(), 0);
+    EXPECT_EQ(Game.score, 107);
+    EXPECT_EQ(describe(Headless.events), "score 107");
+    EXPECT_EQ(Game.monsterX, -1);
+    EXPECT_EQ(Game.monsterY, -1);
+}
+
+}  // namespace
