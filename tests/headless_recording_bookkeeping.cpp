@@ -35,6 +35,7 @@ struct BookCase {
     const char *played;    // what the P steps returned
     int pos, end, available, mode;
 };
+void PrintTo(const BookCase &c, std::ostream *os) { *os << c.name; }
 
 const BookCase BookCases[] = {
     // l, l, x (a space), j, then killed in the turn of the j: the marker takes

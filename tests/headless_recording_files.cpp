@@ -86,6 +86,7 @@ struct LoadCase {
     const char *bufferStart;  // the buffer's first bytes afterwards ('.' zero)
     int end;                  // RecordEnd afterwards (it starts at 3)
 };
+void PrintTo(const LoadCase &c, std::ostream *os) { *os << c.name; }
 
 const LoadCase LoadCases[] = {
     {"own_file", 4, "own", "lljjl)", 6, "", "Read in 6 moves.", "lljjl)).", 6},
@@ -190,6 +191,7 @@ struct CompleteCase {
     bool stored;
     const char *completion;  // completion_screen kinds shown
 };
+void PrintTo(const CompleteCase &c, std::ostream *os) { *os << c.name; }
 
 const CompleteCase CompleteCases[] = {
     {"first_solution", nullptr, 5, true, "0"},

@@ -188,6 +188,7 @@ struct RoundTrip {
     const char *name;
     int screen, score, audio, moves;
 };
+void PrintTo(const RoundTrip &c, std::ostream *os) { *os << c.name; }
 const RoundTrip RoundTrips[] = {
     {"no_limit_stays_negative", 3, 1500, 1, -5},
     {"audio_off_and_a_limit", 12, 0, 0, 250},
@@ -252,6 +253,7 @@ struct Refusal {
     int width, value;
     const char *message;  // %s: the file name
 };
+void PrintTo(const Refusal &c, std::ostream *os) { *os << c.name; }
 
 const size_t Explorer = 672, Records = 712;
 const Refusal Refusals[] = {

@@ -1,0 +1,59 @@
+// Saving and restoring through the game's S and R keys: a restored attempt goes
+// on exactly as the saved one would have.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/game.h"
+#include "shell/settings.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+class SavedGamePlay : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        char tmpl[] = "/tmp/spXXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        setenv("SAVENAME", (dir + "/game.sav").c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("SAVENAME");
+        std::filesystem::remove_all(dir);
+        CurrentScreen = 1;
+    }
+    std::string dir;
+};
+
+// Three baby monsters over dust and spaces: after a restore on another screen
+// they take the same steps, in the same order, putting back what they covered;
+// the screen number, the audio setting and the unlimited moves come back too.
+TEST_F(SavedGamePlay, RestoredAttemptGoesOnAsSaved) {
+    const std::initializer_list<const char *> saved = {
+        "##########",
+        "#S  :: S #",
+        "#  ::  : #",
+        "# S:  @  #",
+        "##########"};
+    load_screen(saved, '#');
+    CurrentScreen = 5;
+    Settings.audio = 0;
+    Attempt original = play({'S', 'x', 'x', 'x', GKEY_ESC});
+    ASSERT_EQ(describe(original.only({PresentEvent::Label})), "label Game saved.");
+    ASSERT_NE(original.grid[1].substr(0, 10), "#S  :: S #") << "the babies moved on";
+
+    load_screen({"@  S"}, ' ');
+    CurrentScreen = 2;
+    Settings.audio = 1;
+    Attempt restored = play({'R', 'x', 'x', 'x', GKEY_ESC}, 50);
+    EXPECT_EQ(restored.grid, original.grid);
+    EXPECT_EQ(restored.screen, 5);
+    EXPECT_EQ(Settings.audio, 0);
+    EXPECT_EQ(restored.state.movesLeft, -1);
+    EXPECT_EQ(restored.state.explorerX, original.state.explorerX);
+}
+
+}  // namespace
