@@ -106,8 +106,8 @@ void show_title(void) {
 }
 
 void set_game_display(void) {
-    if (Settings.vga != 1) return;
-    if (set_svga_mode() == 0) return;
+    ScaleFactor = Settings.vga;
+    if (Settings.vga != 1 || set_svga_mode() == 0) return;
     set_text_mode();
     console_out("%s\n\n", allegro_error);
     console_out("The program was unable to switch to SVGA mode using your\n");
@@ -117,6 +117,7 @@ void set_game_display(void) {
     console_out("\n\nPress any key to continue in VGA mode.\n");
     console_wait_key();
     Settings.vga = 2;
+    ScaleFactor = 2;
     if (set_window_mode(320, 240) != 0) {
         console_err("Delvirk cannot open its window: %s\n", allegro_error);
         exit(1);
