@@ -9,4 +9,9 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 dest="${DELVIRK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/delvirk}"
 "$here/scripts/install-game-dir.sh" "$here/build/game" "$dest"
 cd "$dest"
+if [ -z "${DISPLAY:-}" ]; then
+  echo "The game is set up in $dest, but it needs an X display to start: DISPLAY is not set." >&2
+  echo "Run this command again from a desktop session (or with DISPLAY pointing at an X server)." >&2
+  exit 1
+fi
 exec "$here/build/delvirk" "$@"
