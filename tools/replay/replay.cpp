@@ -1,2 +1,439 @@
 // replay.cpp: delvirk-replay, the headless replay tool.
-int main(int, char **) { return 2; }  // TODO
+//
+// Plays one attempt at a screen file with the game's own engine, from typed keys
+// and/or a recording, and reports how it ended; or plays back every screen's
+// solution of a level directory (--check). No display, no sound, no data files;
+// dialogs answer themselves and no file is written.
+#include <dirent.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "engine/monsters.h"
+#include "engine/physics.h"
+#include "engine/recording.h"
+#include "engine/state.h"
+#include "headless/headless.h"
+#include "platform/platform.h"
+#include "platform/scripted.h"
+#include "screen/grid.h"
+#include "shell/game.h"
+#include "shell/settings.h"
+#include "ui/options.h"
+#include "ui/playfield.h"
+
+namespace {
+
+const char *const HelpText =
+    "NAME\n"
+    "    delvirk-replay - play a Delvirk screen without a display\n"
+    "\n"
+    "SYNOPSIS\n"
+    "    delvirk-replay [--keys TEXT] [--keys-file FILE] [--playback FILE] [--letters LLLL]\n"
+    "                   [--limit N] [--score N] [--screen N] [--trace] SCREEN_FILE\n"
+    "    delvirk-replay --check LEVEL_DIR [--solutions DIR]\n"
+    "    delvirk-replay --help\n"
+    "\n"
+    "DESCRIPTION\n"
+    "    Plays one attempt at SCREEN_FILE with the game's own rules and prints how it\n"
+    "    ended. Nothing is drawn or played, no settings file is read or written, and\n"
+    "    no solution file is stored. SCREEN_FILE must be named screen.N, as the\n"
+    "    game's screen files are; its directory is the level directory.\n"
+    "\n"
+    "    The keys are the bytes of --keys and --keys-file, in the order given, each\n"
+    "    byte one key (codes 1-255) typed at one keyboard read of the game. When they\n"
+    "    run out the next key is ESC, so an attempt that neither completed nor died\n"
+    "    ends with \"quitting the game\". The keys 12, 18, 23, 82 and 83 (Ctrl-L,\n"
+    "    Ctrl-R, Ctrl-W, R and S) would open prompts or touch files and are refused.\n"
+    "\n"
+    "OPTIONS\n"
+    "    --keys TEXT       keys typed during the attempt.\n"
+    "    --keys-file FILE  keys typed during the attempt, read from FILE.\n"
+    "    --playback FILE   load FILE as the game loads a solution file and play it\n"
+    "                      back from the first turn, as F5 does; typed keys follow\n"
+    "                      when the playback ends and the attempt goes on.\n"
+    "    --letters LLLL    the movement letters up, down, left, right (default kjhl).\n"
+    "    --limit N         the move limit instead of the file's; below 1 no limit.\n"
+    "    --score N         the score at the start (default 0).\n"
+    "    --screen N        the screen number the attempt plays as (default 1).\n"
+    "    --trace           print one line per move turn, after the monsters' step:\n"
+    "                      turn <n>: key <code> explorer <x> <y> score <s> moves <m>\n"
+    "                      diamonds <c>/<d> monster <x> <y> killed <k>\n"
+    "    --check LEVEL_DIR play back LEVEL_DIR/solu/path.N for every LEVEL_DIR/screen.N\n"
+    "                      in order of N and print one line per screen and a total.\n"
+    "    --solutions DIR   with --check: take the solutions from DIR/path.N.\n"
+    "    --help            print this text.\n"
+    "\n"
+    "OUTPUT\n"
+    "    outcome: completed          or   outcome: ended: <cause>\n"
+    "    score: <score>\n"
+    "    moves: <moves left; negative when unlimited>\n"
+    "    diamonds: <collected>/<needed>\n"
+    "    explorer: <x> <y>\n"
+    "    monster: <x> <y>\n"
+    "    keys: <keys the game took, typed or played, the final ESC included>\n"
+    "    grid:\n"
+    "    <the 16 rows, columns 0-39; a zero byte shows as '?'>\n"
+    "\n"
+    "    With --check, per screen: \"screen <N>: completed, score <s>, <k> keys\",\n"
+    "    \"screen <N>: ended: <cause>\" or \"screen <N>: no solution\"; then\n"
+    "    \"<total> screens, <c> completed, <f> failed, <m> without solution\".\n"
+    "    The game's console output and messages go to standard error.\n"
+    "\n"
+    "EXIT STATUS\n"
+    "    0  the attempt completed the screen (--check: every screen completed)\n"
+    "    1  the attempt ended otherwise (--check: some screen did not complete)\n"
+    "    2  a usage error, an unreadable file or a refused key\n";
+
+const char *const UsageText =
+    "usage: delvirk-replay [--keys TEXT] [--keys-file FILE] [--playback FILE] [--letters LLLL]\n"
+    "                      [--limit N] [--score N] [--screen N] [--trace] SCREEN_FILE\n"
+    "       delvirk-replay --check LEVEL_DIR [--solutions DIR]\n"
+    "       delvirk-replay --help\n";
+
+enum { ExitCompleted = 0, ExitEnded = 1, ExitUsage = 2 };
+
+ScriptedPlatform Script;
+int TraceTurns = 0;
+
+int usage_error(const char *what, const char *arg = nullptr) {
+    if (arg)
+        fprintf(stderr, "delvirk-replay: %s: %s\n", what, arg);
+    else
+        fprintf(stderr, "delvirk-replay: %s\n", what);
+    fputs(UsageText, stderr);
+    return ExitUsage;
+}
+
+bool parse_int(const char *text, int *value) {
+    errno = 0;
+    char *end = nullptr;
+    long v = strtol(text, &end, 10);
+    if (errno || end == text || *end || v < INT_MIN || v > INT_MAX) return false;
+    *value = (int)v;
+    return true;
+}
+
+bool refused(int code) { return code == 12 || code == 18 || code == 23 || code == 82 || code == 83; }
+
+// The keys and letters that would open a prompt or touch a file.
+bool check_refused(const std::string &bytes, const char *where) {
+    for (unsigned char b : bytes)
+        if (refused(b)) {
+            fprintf(stderr, "delvirk-replay: refused key %d in %s: it would open a prompt or touch a file\n",
+                    b, where);
+            return false;
+        }
+    return true;
+}
+
+bool read_whole_file(const char *path, std::string *data) {
+    FILE *f = fopen(path, "rb");
+    if (!f) return false;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) data->append(buf, n);
+    bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+}
+
+// The game's console output and captured messages, on standard error.
+void forward_console(void) {
+    fputs(Script.out.c_str(), stderr);
+    fputs(Script.err.c_str(), stderr);
+    Script.out.clear();
+    Script.err.clear();
+}
+
+// The engine's globals as the game has them at the start of a run, with no
+// pauses and no solution store.
+void reset_run(void) {
+    Game = GameState();
+    Settings = SettingsRecord();
+    Settings.pause1 = 0;
+    Settings.pause2 = 0;
+    memset(ScreenGrid, 0, sizeof ScreenGrid);
+    memset(ScreenName, 0, sizeof ScreenName);
+    discard_monster_list();
+    if (!RecordBuffer) allocate_record_buffer();
+    memset(RecordBuffer, 0, RecordBufferSize);
+    RecordPos = RecordEnd = 0;
+    PlayMode = KeyboardMode;
+    PlaybackAvailable = 0;
+    SolutionStoreEnabled = 0;
+    InMotion = 0;
+    FullView = 1;
+    ReloadScreen = 0;
+    reset_headless();
+    Headless.messagesToStderr = true;
+    Script = ScriptedPlatform();
+    platform_use_script(&Script);
+}
+
+// Loads a recording as the game loads a solution file and starts its playback
+// as F5 does. Returns false (with a message) for an unreadable file.
+bool start_playback(const char *path, const char *where) {
+    if (read_solution_file(path, 0) < 0) {
+        forward_console();
+        fprintf(stderr, "delvirk-replay: cannot read %s\n", path);
+        return false;
+    }
+    forward_console();
+    if (!check_refused(std::string(RecordBuffer, RecordEnd), where)) return false;
+    PlayMode = PlaybackMode;
+    PlaybackAvailable = 0;
+    return true;
+}
+
+void trace_turn(int key) {
+    printf("turn %d: key %d explorer %d %d score %d moves %d diamonds %d/%d monster %d %d killed %d\n",
+           ++TraceTurns, key, Game.explorerX, Game.explorerY, Game.score, Game.movesLeft,
+           Game.diamondsCollected, Game.diamondsNeeded, Game.monsterX, Game.monsterY, Game.killed);
+}
+
+// "dir/screen.N" split into its directory and N; false for another name.
+bool split_screen_path(const std::string &path, std::string *dir, int *number) {
+    size_t slash = path.rfind('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    *dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string prefix = "screen.";
+    if (base.compare(0, prefix.size(), prefix) != 0) return false;
+    std::string digits = base.substr(prefix.size());
+    if (digits.empty() || digits.size() > 9 || (digits[0] == '0' && digits.size() > 1) ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    *number = atoi(digits.c_str());
+    return true;
+}
+
+// The level directory becomes the working directory: the game's screen reader
+// takes screens from "<LevelDirectory>/screen.N", and "." fits its short name.
+bool enter_level_directory(const std::string &dir) {
+    if (chdir(dir.c_str()) != 0) return false;
+    strcpy(LevelDirectory, ".");
+    return true;
+}
+
+std::string absolute(const std::string &path) {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+struct Options {
+    std::string keys;
+    bool haveKeys = false;
+    std::string playback;
+    std::string letters = "kjhl";
+    bool haveLimit = false;
+    int limit = 0, score = 0, screen = 1;
+    bool trace = false;
+    std::string screenFile;
+    std::string check, solutions;
+    bool haveCheck = false, haveSolutions = false, help = false;
+};
+
+int parse_options(int argc, char **argv, Options *o) {
+    bool playOptions = false;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        auto value = [&](const char **v) {
+            if (i + 1 >= argc) return false;
+            *v = argv[++i];
+            return true;
+        };
+        const char *v = nullptr;
+        if (a == "--help") {
+            o->help = true;
+        } else if (a == "--trace") {
+            o->trace = playOptions = true;
+        } else if (a == "--keys" || a == "--keys-file" || a == "--playback" || a == "--letters" ||
+                   a == "--limit" || a == "--score" || a == "--screen" || a == "--check" ||
+                   a == "--solutions") {
+            if (!value(&v)) return usage_error("missing value for", a.c_str());
+            if (a == "--keys") {
+                o->keys += v;
+                o->haveKeys = playOptions = true;
+            } else if (a == "--keys-file") {
+                std::string data;
+                if (!read_whole_file(v, &data)) {
+                    fprintf(stderr, "delvirk-replay: cannot read %s: %s\n", v, strerror(errno));
+                    return ExitUsage;
+                }
+                if (data.find('\0') != std::string::npos)
+                    return usage_error("a key file holds a zero byte, which is no key", v);
+                o->keys += data;
+                o->haveKeys = playOptions = true;
+            } else if (a == "--playback") {
+                o->playback = v;
+                playOptions = true;
+            } else if (a == "--letters") {
+                o->letters = v;
+                if (o->letters.size() != 4) return usage_error("--letters needs exactly four characters", v);
+                playOptions = true;
+            } else if (a == "--limit") {
+                if (!parse_int(v, &o->limit)) return usage_error("not a number", v);
+                o->haveLimit = playOptions = true;
+            } else if (a == "--score") {
+                if (!parse_int(v, &o->score)) return usage_error("not a number", v);
+                playOptions = true;
+            } else if (a == "--screen") {
+                if (!parse_int(v, &o->screen)) return usage_error("not a number", v);
+                playOptions = true;
+            } else if (a == "--check") {
+                o->check = v;
+                o->haveCheck = true;
+            } else {
+                o->solutions = v;
+                o->haveSolutions = true;
+            }
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage_error("unknown option", a.c_str());
+        } else {
+            if (!o->screenFile.empty()) return usage_error("more than one screen file", a.c_str());
+            o->screenFile = a;
+        }
+    }
+    if (o->help) return -1;
+    if (o->haveCheck) {
+        if (playOptions || !o->screenFile.empty())
+            return usage_error("--check takes only --solutions");
+        return -1;
+    }
+    if (o->haveSolutions) return usage_error("--solutions goes with --check");
+    if (o->screenFile.empty()) return usage_error("no screen file");
+    return -1;
+}
+
+void print_report(ScreenOutcome outcome) {
+    if (outcome)
+        printf("outcome: ended: %s\n", outcome);
+    else
+        printf("outcome: completed\n");
+    printf("score: %d\n", Game.score);
+    printf("moves: %d\n", Game.movesLeft);
+    printf("diamonds: %d/%d\n", Game.diamondsCollected, Game.diamondsNeeded);
+    printf("explorer: %d %d\n", Game.explorerX, Game.explorerY);
+    printf("monster: %d %d\n", Game.monsterX, Game.monsterY);
+    printf("keys: %d\n", AttemptKeys);
+    printf("grid:\n");
+    for (int r = 0; r < GridRows; r++) {
+        char line[GridCols + 1];
+        for (int c = 0; c < GridCols; c++) line[c] = ScreenGrid[r][c] ? ScreenGrid[r][c] : '?';
+        line[GridCols] = 0;
+        printf("%s\n", line);
+    }
+}
+
+int play_one(const Options &o) {
+    std::string dir;
+    int fileNumber = 0;
+    if (!split_screen_path(o.screenFile, &dir, &fileNumber))
+        return usage_error("the screen file must be named screen.N", o.screenFile.c_str());
+    if (!check_refused(o.keys, "the keys") || !check_refused(o.letters, "--letters")) return ExitUsage;
+
+    reset_run();
+    strcpy(KeyLetters, o.letters.c_str());
+    CurrentScreen = o.screen;
+    if (!o.playback.empty() && !start_playback(o.playback.c_str(), o.playback.c_str())) return ExitUsage;
+    if (!enter_level_directory(dir)) {
+        fprintf(stderr, "delvirk-replay: cannot enter %s: %s\n", dir.c_str(), strerror(errno));
+        return ExitUsage;
+    }
+    int moveLimit = 0;
+    if (read_screen(fileNumber, &moveLimit) != 0) {
+        forward_console();
+        fprintf(stderr, "delvirk-replay: cannot read %s\n", o.screenFile.c_str());
+        return ExitUsage;
+    }
+    if (o.haveLimit) moveLimit = o.limit;
+    for (unsigned char b : o.keys) Script.type(b);
+
+    if (o.trace) MoveTurnHook = trace_turn;
+    int score = o.score;
+    ScreenOutcome outcome = play_screen(&CurrentScreen, &score, moveLimit, KeyLetters);
+    MoveTurnHook = nullptr;
+    fflush(stdout);
+    forward_console();
+    print_report(outcome);
+    return outcome ? ExitEnded : ExitCompleted;
+}
+
+std::vector<int> screen_numbers(DIR *d) {
+    std::vector<int> numbers;
+    while (dirent *e = readdir(d)) {
+        std::string dir;
+        int n = 0;
+        if (split_screen_path(e->d_name, &dir, &n)) numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+int check_level(const Options &o) {
+    const std::string solutions = o.haveSolutions ? absolute(o.solutions) : "";
+    DIR *d = opendir(o.check.c_str());
+    if (!d) {
+        fprintf(stderr, "delvirk-replay: cannot open %s: %s\n", o.check.c_str(), strerror(errno));
+        return ExitUsage;
+    }
+    std::vector<int> numbers = screen_numbers(d);
+    closedir(d);
+    if (!enter_level_directory(o.check)) {
+        fprintf(stderr, "delvirk-replay: cannot enter %s: %s\n", o.check.c_str(), strerror(errno));
+        return ExitUsage;
+    }
+    int completed = 0, failed = 0, missing = 0;
+    for (int n : numbers) {
+        reset_run();
+        strcpy(KeyLetters, "kjhl");
+        CurrentScreen = n;
+        std::string path = (o.haveSolutions ? solutions : std::string("./solu")) + "/path." + std::to_string(n);
+        if (access(path.c_str(), F_OK) != 0) {
+            printf("screen %d: no solution\n", n);
+            missing++;
+            continue;
+        }
+        if (!start_playback(path.c_str(), path.c_str())) return ExitUsage;
+        int moveLimit = 0;
+        if (read_screen(n, &moveLimit) != 0) {
+            forward_console();
+            fprintf(stderr, "delvirk-replay: cannot read screen.%d\n", n);
+            return ExitUsage;
+        }
+        int score = 0;
+        ScreenOutcome outcome = play_screen(&CurrentScreen, &score, moveLimit, KeyLetters);
+        fflush(stdout);
+        forward_console();
+        if (outcome) {
+            printf("screen %d: ended: %s\n", n, outcome);
+            failed++;
+        } else {
+            printf("screen %d: completed, score %d, %d keys\n", n, score, AttemptKeys);
+            completed++;
+        }
+    }
+    printf("%d screens, %d completed, %d failed, %d without solution\n", (int)numbers.size(), completed,
+           failed, missing);
+    return completed == (int)numbers.size() ? ExitCompleted : ExitEnded;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    Options o;
+    int r = parse_options(argc, argv, &o);
+    if (r >= 0) return r;
+    if (o.help) {
+        fputs(HelpText, stdout);
+        return 0;
+    }
+    return o.haveCheck ? check_level(o) : play_one(o);
+}

@@ -1,0 +1,184 @@
+# The replay tool run as level designers run it: report format, exit codes,
+# --trace, --check and the refused keys. Included by tests/CMakeLists.txt, this
+# file adds the cases; run with -P it is the driver of one case (REPLAY_CASE).
+
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  foreach(case report ended trace limits playback refused usage check)
+    add_test(NAME replay.${case}
+      COMMAND ${CMAKE_COMMAND} -DREPLAY_CASE=${case} -DTOOL=$<TARGET_FILE:delvirk-replay>
+              -DWORK=${CMAKE_CURRENT_BINARY_DIR}/replay-${case} -P ${CMAKE_CURRENT_LIST_FILE})
+    set_tests_properties(replay.${case} PROPERTIES LABELS replay)
+  endforeach()
+  return()
+endif()
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+# A screen file: the given rows from the top, padded with rock to 40 columns,
+# rock below them, then the name and the move limit.
+function(write_screen path limit)
+  set(text "")
+  set(rows ${ARGN})
+  list(LENGTH rows given)
+  foreach(r RANGE 15)
+    if(r LESS given)
+      list(GET rows ${r} row)
+    else()
+      set(row "")
+    endif()
+    string(LENGTH "${row}" n)
+    math(EXPR pad "40 - ${n}")
+    if(pad GREATER 0)
+      string(REPEAT "#" ${pad} rock)
+      string(APPEND row "${rock}")
+    endif()
+    string(APPEND text "${row}\n")
+  endforeach()
+  string(APPEND text "A test screen\n${limit}\n")
+  file(WRITE ${path} "${text}")
+endfunction()
+
+function(run expected_rc)
+  execute_process(COMMAND ${TOOL} ${ARGN} WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc STREQUAL expected_rc)
+    message(FATAL_ERROR "delvirk-replay ${ARGN}: exit ${rc}, expected ${expected_rc}\nstdout:\n${out}\nstderr:\n${err}")
+  endif()
+  set(OUT "${out}" PARENT_SCOPE)
+  set(ERR "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_equal actual expected)
+  if(NOT actual STREQUAL expected)
+    message(FATAL_ERROR "got:\n${actual}\nexpected:\n${expected}")
+  endif()
+endfunction()
+
+function(expect_match text pattern)
+  if(NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "no match for '${pattern}' in:\n${text}")
+  endif()
+endfunction()
+
+string(REPEAT "#" 40 ROCK)
+set(ROCK_ROWS "")
+foreach(i RANGE 1 15)
+  string(APPEND ROCK_ROWS "${ROCK}\n")
+endforeach()
+
+if(REPLAY_CASE STREQUAL "report")
+  write_screen(${WORK}/screen.1 20 "@ :*X#M")
+  run(0 --keys llll screen.1)
+  expect_equal("${OUT}" "outcome: completed
+score: 261
+moves: 16
+diamonds: 1/1
+explorer: 3 0
+monster: 6 0
+keys: 4
+grid:
+   @X#M#################################
+${ROCK_ROWS}")
+
+elseif(REPLAY_CASE STREQUAL "ended")
+  # Death, and keys that run out (the final ESC counts as a key).
+  write_screen(${WORK}/screen.1 0 "@!")
+  run(1 --keys l screen.1)
+  expect_match("${OUT}" "^outcome: ended: an exploding landmine\nscore: 0\nmoves: -2\n")
+  expect_match("${OUT}" "\nkeys: 1\ngrid:\n@!##")
+  write_screen(${WORK}/screen.2 0 "@  ")
+  run(1 --keys "l x" ${WORK}/screen.2)
+  expect_match("${OUT}" "^outcome: ended: quitting the game\n.*explorer: 1 0\n.*keys: 4\n")
+
+elseif(REPLAY_CASE STREQUAL "trace")
+  write_screen(${WORK}/screen.1 5 "@:T A")
+  run(1 --trace --keys "lx" screen.1)
+  expect_match("${OUT}" "^turn 1: key 108 explorer 1 0 score 1 moves 4 diamonds 0/0 monster -1 -1 killed 0
+turn 2: key 120 explorer 1 0 score 1 moves 4 diamonds 0/0 monster -1 -1 killed 0
+outcome: ended: quitting the game
+")
+  # The teleport notice is the game's console output: it goes to stderr.
+  write_screen(${WORK}/screen.2 0 "@T")
+  run(1 --keys l screen.2)
+  expect_match("${ERR}" "Teleport out of order")
+  expect_match("${OUT}" "^outcome: ")
+
+elseif(REPLAY_CASE STREQUAL "limits")
+  # --limit replaces the file's limit, --score the starting score, --letters
+  # the movement letters.
+  write_screen(${WORK}/screen.1 50 "@:  ")
+  run(1 --limit 1 --score 7 --keys l screen.1)
+  expect_match("${OUT}" "^outcome: ended: running out of moves\nscore: 8\nmoves: 0\n")
+  run(1 --limit 0 --letters wsad --keys dd screen.1)
+  expect_match("${OUT}" "score: 1\nmoves: -3\n.*explorer: 2 0\n")
+
+elseif(REPLAY_CASE STREQUAL "playback")
+  # A recording plays first, then the typed keys follow; a recording in
+  # canonical letters plays under other movement letters.
+  write_screen(${WORK}/screen.1 0 "@    X")
+  file(WRITE ${WORK}/moves "ll)")
+  run(0 --playback moves --keys lll screen.1)
+  expect_match("${OUT}" "^outcome: completed\n.*keys: 6\n")
+  run(1 --playback moves --letters wsad screen.1)
+  expect_match("${OUT}" "explorer: 2 0\n.*keys: 4\n")
+  run(2 --playback missing-file screen.1)
+
+elseif(REPLAY_CASE STREQUAL "refused")
+  write_screen(${WORK}/screen.1 0 "@ ")
+  foreach(code 12 18 23 82 83)
+    string(ASCII ${code} key)
+    run(2 --keys "l${key}" screen.1)
+    expect_match("${ERR}" "refused key ${code}")
+    expect_equal("${OUT}" "")
+    file(WRITE ${WORK}/moves "l${key}")
+    run(2 --playback moves screen.1)
+    expect_match("${ERR}" "refused key ${code}")
+  endforeach()
+
+elseif(REPLAY_CASE STREQUAL "usage")
+  write_screen(${WORK}/screen.1 0 "@ ")
+  run(0 --help)
+  expect_match("${OUT}" "SYNOPSIS.*--check LEVEL_DIR.*EXIT STATUS")
+  run(2)
+  expect_match("${ERR}" "usage: delvirk-replay")
+  run(2 --letters abc screen.1)
+  run(2 --limit ten screen.1)
+  run(2 --bogus screen.1)
+  run(2 screen.9)
+  run(2 --check ${WORK} --keys l)
+  run(2 --check ${WORK}/no-such-directory)
+  file(WRITE ${WORK}/level.txt "")
+  run(2 level.txt)
+
+elseif(REPLAY_CASE STREQUAL "check")
+  file(MAKE_DIRECTORY ${WORK}/level/solu ${WORK}/other)
+  write_screen(${WORK}/level/screen.1 0 "@*X")
+  write_screen(${WORK}/level/screen.2 0 "@ !" "#X")
+  write_screen(${WORK}/level/screen.10 0 "@ X")
+  write_screen(${WORK}/level/screen.3 0 "@X")
+  file(WRITE ${WORK}/level/solu/path.1 "ll)")
+  file(WRITE ${WORK}/level/solu/path.2 "ll)")
+  file(WRITE ${WORK}/level/solu/path.10 "ll)")
+  run(1 --check level)
+  expect_equal("${OUT}" "screen 1: completed, score 260, 2 keys
+screen 2: ended: an exploding landmine
+screen 3: no solution
+screen 10: completed, score 250, 2 keys
+4 screens, 2 completed, 1 failed, 1 without solution
+")
+  foreach(n 1 2 3 10)
+    file(WRITE ${WORK}/other/path.${n} "l)")
+  endforeach()
+  file(WRITE ${WORK}/other/path.1 "ll)")
+  file(WRITE ${WORK}/other/path.2 "lj)")
+  file(WRITE ${WORK}/other/path.10 "ll)")
+  run(0 --check level --solutions other)
+  expect_match("${OUT}" "\n4 screens, 4 completed, 0 failed, 0 without solution\n$")
+  # No solution file is written by a completion.
+  file(GLOB written ${WORK}/level/solu/path.3)
+  expect_equal("${written}" "")
+
+else()
+  message(FATAL_ERROR "unknown case ${REPLAY_CASE}")
+endif()
