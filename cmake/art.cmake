@@ -28,11 +28,8 @@ foreach(pcf ${FONT_LARGE_PCF} ${FONT_SMALL_PCF})
     message(FATAL_ERROR "${pcf} is missing: run scripts/install-deps.sh (package xfonts-base)")
   endif()
 endforeach()
-set(FONT_SMALL_OVERRIDES ${ART_SRC}/fonts/small-overrides.txt)
-# Glyph trimming: the width of the space in each font (the other glyphs keep
-# their ink and one blank column).
-set(FONT_LARGE_SPACE 4)
-set(FONT_SMALL_SPACE 3)
+# How each font is trimmed and which glyphs are redrawn: GAME_FONTS in bdffont.py.
+file(GLOB FONT_SOURCES CONFIGURE_DEPENDS ${ART_SRC}/fonts/*)
 
 add_custom_command(OUTPUT ${ART_WORK}/large.bdf ${ART_WORK}/small.bdf
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ART_WORK}
@@ -43,13 +40,13 @@ add_custom_command(OUTPUT ${ART_WORK}/large.bdf ${ART_WORK}/small.bdf
 
 add_custom_command(OUTPUT ${GAME_DIR}/dat/fonts.dat ${ART_WORK}/large-widths.txt ${ART_WORK}/small-widths.txt
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GAME_DIR}/dat
-  COMMAND ${Python3_EXECUTABLE} ${MKART}/mkfont.py ${ART_WORK}/large.bdf ${ART_WORK}/large.bmp
-          --trim ${FONT_LARGE_SPACE} --widths ${ART_WORK}/large-widths.txt
-  COMMAND ${Python3_EXECUTABLE} ${MKART}/mkfont.py ${ART_WORK}/small.bdf ${ART_WORK}/small.bmp
-          --trim ${FONT_SMALL_SPACE} --overrides ${FONT_SMALL_OVERRIDES} --widths ${ART_WORK}/small-widths.txt
+  COMMAND ${Python3_EXECUTABLE} ${MKART}/mkfont.py ${ART_SRC} large ${ART_WORK}/large.bdf
+          ${ART_WORK}/large.bmp --widths ${ART_WORK}/large-widths.txt
+  COMMAND ${Python3_EXECUTABLE} ${MKART}/mkfont.py ${ART_SRC} small ${ART_WORK}/small.bdf
+          ${ART_WORK}/small.bmp --widths ${ART_WORK}/small-widths.txt
   COMMAND ${Python3_EXECUTABLE} ${MKART}/datpack.py ${DAT_TOOL} ${GAME_DIR}/dat/fonts.dat
           FONT ${ART_WORK}/large.bmp ${ART_WORK}/small.bmp
-  DEPENDS ${ART_WORK}/large.bdf ${ART_WORK}/small.bdf ${FONT_SMALL_OVERRIDES} ${MKART_SCRIPTS}
+  DEPENDS ${ART_WORK}/large.bdf ${ART_WORK}/small.bdf ${FONT_SOURCES} ${MKART_SCRIPTS}
   COMMENT "Building dat/fonts.dat")
 
 set(ART_OUTPUTS ${GAME_DIR}/dat/fonts.dat)
@@ -72,8 +69,8 @@ endforeach()
 
 add_custom_command(OUTPUT ${GAME_DIR}/cover.pcx
   COMMAND ${Python3_EXECUTABLE} ${MKART}/mkcover.py ${ART_SRC} ${ART_WORK}/large.bdf
-          ${GAME_DIR}/cover.pcx
-  DEPENDS ${ART_MAPS} ${MKART_SCRIPTS} ${ART_WORK}/large.bdf
+          ${ART_WORK}/small.bdf ${GAME_DIR}/cover.pcx
+  DEPENDS ${ART_MAPS} ${FONT_SOURCES} ${MKART_SCRIPTS} ${ART_WORK}/large.bdf ${ART_WORK}/small.bdf
   COMMENT "Drawing cover.pcx")
 list(APPEND ART_OUTPUTS ${GAME_DIR}/cover.pcx)
 
@@ -83,6 +80,6 @@ add_dependencies(gamedir art)
 add_custom_target(art-sheets
   COMMAND ${Python3_EXECUTABLE} ${MKART}/mksheet.py ${ART_SRC} ${ART_WORK}/sheets
   COMMAND ${Python3_EXECUTABLE} ${MKART}/mkcover.py ${ART_SRC} ${ART_WORK}/large.bdf
-          ${ART_WORK}/sheets/cover.png
-  DEPENDS ${ART_WORK}/large.bdf
+          ${ART_WORK}/small.bdf ${ART_WORK}/sheets/cover.png
+  DEPENDS ${ART_WORK}/large.bdf ${ART_WORK}/small.bdf
   COMMENT "Drawing contact sheets of the sprites into ${ART_WORK}/sheets")

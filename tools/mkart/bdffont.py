@@ -1,5 +1,6 @@
 """Reading X11 BDF bitmap fonts and turning them into the glyph tables that the
 font grid image is drawn from. Standard library only."""
+import os
 
 
 class Glyph:
@@ -91,3 +92,50 @@ def trimmed(glyphs, space_width, gap=1):
 def text_width(glyphs, text):
     by_code = {g.code: g for g in glyphs}
     return sum(by_code[ord(ch)].width for ch in text)
+
+
+def read_overrides(path, height):
+    """Glyphs drawn by hand in a text file: "char X" followed by `height` rows
+    of '#' (ink) and '.' (blank), all of one width (the advance)."""
+    glyphs = {}
+    with open(path) as f:
+        lines = [ln.rstrip("\n") for ln in f]
+    i = 0
+    while i < len(lines):
+        if lines[i].startswith("char "):
+            ch = lines[i][5:6]
+            rows = lines[i + 1:i + 1 + height]
+            if len(rows) != height or len({len(r) for r in rows}) != 1:
+                raise ValueError("%s: glyph %r needs %d rows of one width" % (path, ch, height))
+            glyphs[ord(ch)] = Glyph(ord(ch), len(rows[0]), rows)
+            i += 1 + height
+        else:
+            i += 1
+    return glyphs
+
+
+def game_font(bdf, space_width=0, overrides=None):
+    """The glyphs of one game font as built into fonts.dat: converted, trimmed
+    when space_width is given, with hand-drawn replacements. Returns (height, glyphs)."""
+    height, glyphs = cell_glyphs(bdf)
+    if space_width:
+        glyphs = trimmed(glyphs, space_width)
+    if overrides:
+        repl = read_overrides(overrides, height)
+        glyphs = [repl.get(g.code, g) for g in glyphs]
+    return height, glyphs
+
+
+# The two fonts of fonts.dat: object 0 for 640 x 480, object 1 for 320 x 240.
+# space: the width of the space after trimming; overrides: hand-drawn glyphs,
+# relative to the artwork directory.
+GAME_FONTS = {
+    "large": {"space": 4, "overrides": None},
+    "small": {"space": 3, "overrides": "fonts/small-overrides.txt"},
+}
+
+
+def load_game_font(art_dir, which, bdf):
+    spec = GAME_FONTS[which]
+    overrides = spec["overrides"] and os.path.join(art_dir, spec["overrides"])
+    return game_font(bdf, spec["space"], overrides)

@@ -3,14 +3,14 @@
 the game's own 16-pixel sprites with the explorer, boulders, diamonds and the
 monster, and the title set in the game's large font, enlarged.
 
-  mkcover.py ART_DIR LARGE_FONT.bdf OUT.pcx|OUT.png"""
+  mkcover.py ART_DIR LARGE_FONT.bdf SMALL_FONT.bdf OUT.pcx|OUT.png"""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from artsources import load_set  # noqa: E402
 from artrender import blit_masked, draw_grid  # noqa: E402
-from bdffont import cell_glyphs, trimmed  # noqa: E402
+from bdffont import load_game_font  # noqa: E402
 from imagefiles import Canvas, write_pcx, write_png  # noqa: E402
 
 WIDTH, HEIGHT = 320, 240
@@ -41,9 +41,9 @@ TEXT = 4         # white
 FIRE = 160       # first of the 32 entries of the fire ramp
 
 
-def text_glyphs(bdf):
-    height, glyphs = cell_glyphs(bdf)
-    return height, {g.code: g for g in trimmed(glyphs, 4)}
+def text_glyphs(art_dir, which, bdf):
+    height, glyphs = load_game_font(art_dir, which, bdf)
+    return height, {g.code: g for g in glyphs}
 
 
 def text_width(glyphs, text, scale=1):
@@ -70,14 +70,42 @@ def outlined(img, glyphs, text, x, y, colour_at, scale, outline, shadow_offset):
     draw_text(img, glyphs, text, x, y, colour_at, scale)
 
 
-def cover(art_dir, bdf):
+def nearest(pal, rgb):
+    return min(range(1, 256), key=lambda i: sum((a - b) ** 2 for a, b in zip(pal[i], rgb)))
+
+
+def darken(img, pal, light_at):
+    """Dims the picture: light_at(x, y) gives the light (0..1) at each pixel;
+    each colour becomes the palette's nearest to its dimmed value."""
+    cache = {}
+    for y in range(img.height):
+        for x in range(img.width):
+            k = round(light_at(x, y) * 16)
+            if k >= 16:
+                continue
+            c = img.get(x, y)
+            if (c, k) not in cache:
+                r, g, b = pal[c]
+                cache[(c, k)] = nearest(pal, (r * k / 16, g * k / 16, b * k / 16))
+            img.put(x, y, cache[(c, k)])
+
+
+def light(x, y):
+    """The cave is lit from below the title; the top and the sides lie in shade."""
+    top = min(1.0, 0.35 + 0.65 * max(0.0, (y - 20) / 80.0))
+    side = min(1.0, 0.55 + 0.45 * min(x, WIDTH - 1 - x) / 60.0)
+    return top * side
+
+
+def cover(art_dir, large_bdf, small_bdf):
     pal, maps = load_set(art_dir, 0, 16)
     _, girl = load_set(art_dir, 1, 16)
     img = Canvas(WIDTH, HEIGHT, 0)
     draw_grid(img, 0, 0, SCENE, maps, 23, 16)
+    darken(img, pal.rgb, light)
     # The girl explorer stands beside the baby explorer: both sets on one picture.
     blit_masked(img, 9 * 16, 9 * 16, girl[13], 16)
-    height, glyphs = text_glyphs(bdf)
+    height, glyphs = text_glyphs(art_dir, "large", large_bdf)
     scale = 4
     w = text_width(glyphs, TITLE, scale)
     x, y = (WIDTH - w) // 2, 22
@@ -86,12 +114,16 @@ def cover(art_dir, bdf):
     sub = "boulders, diamonds and a monster"
     sw = text_width(glyphs, sub)
     outlined(img, glyphs, sub, (WIDTH - sw) // 2, y + height * scale + 2, lambda r: TEXT, 1, 1, 0)
+    _, small = text_glyphs(art_dir, "small", small_bdf)
+    hint = "press any key"
+    img.fill(0, HEIGHT - 12, WIDTH - 1, HEIGHT - 1, SHADOW)
+    draw_text(img, small, hint, (WIDTH - text_width(small, hint)) // 2, HEIGHT - 9, lambda r: TEXT)
     return pal, img
 
 
 def main():
-    art_dir, bdf, out = sys.argv[1:4]
-    pal, img = cover(art_dir, bdf)
+    art_dir, large_bdf, small_bdf, out = sys.argv[1:5]
+    pal, img = cover(art_dir, large_bdf, small_bdf)
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
     write = write_png if out.endswith(".png") else write_pcx
     write(out, img.width, img.height, img.pixels, pal.rgb)
