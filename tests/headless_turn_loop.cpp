@@ -112,6 +112,17 @@ TEST_F(TurnLoop, NoExplorerIsADesignErrorWithNothingDrawn) {
     EXPECT_EQ(a.keysRead, 0);
 }
 
+TEST_F(TurnLoop, NoNodeForABabyMonsterEndsTheSetUpWhereTheScanStands) {
+    load_screen({"A S-", "@ S-"}, '#');
+    MonsterAllocationsAllowed = 1;
+    Attempt a = play("l");
+    EXPECT_EQ(a.outcome, "running out of memory");
+    EXPECT_EQ(a.keysRead, 0);
+    // Column 0 was scanned (the A is gone), column 3 was not (the - stays).
+    EXPECT_EQ(a.grid[0].substr(0, 4), "  S-");
+    EXPECT_EQ(a.grid[1].substr(0, 4), "@ S-");
+}
+
 // --- next_key: recording and moves -------------------------------------------
 
 TEST_F(TurnLoop, RecordingAndMoveCounting) {
@@ -310,6 +321,26 @@ TEST_F(TurnLoop, LoadingTheOwnSolutionOnlyBeforeAnyKey) {
     load_screen({"@ "});
     Attempt a = play({'l', 12});
     EXPECT_EQ(describe(a.only({PresentEvent::Message})), "message First press F4 to restart");
+}
+
+TEST_F(TurnLoop, WrittenRecordingLoadsByNameAndPlaysBack) {
+    char path[] = "/tmp/delvirk-turn-soluXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    Headless.promptAnswer = path;
+    load_screen({"@   "});
+    play({'l', 'x', 'l', 23, GKEY_F4});  // Ctrl-W writes "l l", F4 marks the end
+    memset(RecordBuffer, 0, RecordBufferSize);
+    PlaybackAvailable = 0;
+    load_screen({"@   "});
+    MoveTurns = 0;
+    Attempt a = play({18, GKEY_F5});  // Ctrl-R loads it by name, F5 plays it
+    unlink(path);
+    EXPECT_EQ(std::string(RecordBuffer, 3), "l l");
+    EXPECT_EQ(a.state.explorerX, 2);
+    EXPECT_EQ(MoveTurns, 3);  // l, space, l
+    EXPECT_EQ(a.only({PresentEvent::KeyBar}).size(), 2u);  // after the load and at F5
 }
 
 // --- playback -------------------------------------------------------------------

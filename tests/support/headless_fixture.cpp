@@ -31,6 +31,7 @@ void reset_engine(void) {
     memset(ScreenGrid, 0, sizeof ScreenGrid);
     memset(ScreenName, 0, sizeof ScreenName);
     discard_monster_list();
+    MonsterAllocationsAllowed = -1;
     if (!RecordBuffer) allocate_record_buffer();
     memset(RecordBuffer, 0, RecordBufferSize);
     RecordPos = 0;

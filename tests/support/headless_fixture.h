@@ -17,7 +17,7 @@
 ScriptedPlatform &test_script(void);
 
 // Resets Game, Settings (defaults, pause1 = pause2 = 0), ScreenGrid and ScreenName
-// (zero), MonsterList (discarded), RecordBuffer (allocated, zeroed), RecordPos,
+// (zero), MonsterList (discarded, no allocation limit), RecordBuffer (allocated, zeroed), RecordPos,
 // RecordEnd (0), PlayMode 1, PlaybackAvailable 0, InMotion 0, FullView 1,
 // ReloadScreen 0, SolutionStoreEnabled 0 (completions write no file),
 // CurrentScreen 1, KeyLetters "kjhl", SAVENAME unset, Headless (defaults, log on) and the script
