@@ -4,6 +4,7 @@
 #   dat/delvspr0.dat dat/delvspr1.dat   16-pixel cells, sets 0 and 1
 #   dat/vgaspr0.dat  dat/vgaspr1.dat    8-pixel cells, sets 0 and 1
 #   dat/fonts.dat                       object 0: 640 x 480 font, object 1: 320 x 240 font
+#                                       (characters 1-126; 1-31 blank, as wide as the space)
 #   cover.pcx                           320 x 240 title picture in the sprite palette
 #
 # Target `art-sheets` (not built by default) writes contact sheets of the sprites
@@ -45,7 +46,7 @@ add_custom_command(OUTPUT ${GAME_DIR}/dat/fonts.dat ${ART_WORK}/large-widths.txt
   COMMAND ${Python3_EXECUTABLE} ${MKART}/mkfont.py ${ART_SRC} small ${ART_WORK}/small.bdf
           ${ART_WORK}/small.bmp --widths ${ART_WORK}/small-widths.txt
   COMMAND ${Python3_EXECUTABLE} ${MKART}/datpack.py ${DAT_TOOL} ${GAME_DIR}/dat/fonts.dat
-          FONT ${ART_WORK}/large.bmp ${ART_WORK}/small.bmp
+          FONT ${ART_WORK}/large.txt ${ART_WORK}/small.txt
   DEPENDS ${ART_WORK}/large.bdf ${ART_WORK}/small.bdf ${FONT_SOURCES} ${MKART_SCRIPTS}
   COMMENT "Building dat/fonts.dat")
 

@@ -171,6 +171,16 @@ TEST_F(ArtFiles, FontsFitTheLongestTextsOfBothModes) {
         EXPECT_GT(text_length(large, s), 0) << "character " << c;
         EXPECT_GT(text_length(small, s), 0) << "character " << c;
     }
+    // Screen names and help lines keep their line feed when drawn: it must
+    // take the room of a space and leave no mark.
+    for (FONT *f : {large, small}) {
+        EXPECT_EQ(text_length(f, "a\n"), text_length(f, "a "));
+        BITMAP *b = create_bitmap_ex(8, 32, 32);
+        clear_to_color(b, 0);
+        textout_ex(b, f, "\n\t", 0, 0, 4, -1);
+        EXPECT_EQ(count_colour(b, {0, 0, 31, 31}, 4), 0) << "a control character left ink";
+        destroy_bitmap(b);
+    }
     struct Fit {
         const char *text;
         int large, small;
