@@ -133,6 +133,7 @@ TEST_F(Status, ScreenLineClearsItsRectangleAndNamesUnnamedScreens) {
         {7, "", "screen  7 :no name            ", "no name            "},
         {7, "#draft", "screen  7 :no name            ", "no name            "},
         {12, "Boulder Alley", "screen 12 :Boulder Alley", "Boulder Alley"},
+        {12, "The Pit\n", "screen 12 :The Pit", "The Pit\n"},  // the line feed as read
         {105, "Deep", "screen 105 :Deep", "Deep"},
     };
     struct Mode { int scale; PixelRect cleared; } modes[] = {
@@ -152,6 +153,9 @@ TEST_F(Status, ScreenLineClearsItsRectangleAndNamesUnnamedScreens) {
             text_mode(0);
             show_screen_line(c.screen, ScreenName);
             EXPECT_TRUE(shows_text(screen, GameFont, c.shown, 0, m.cleared.top, 4, 0));
+            int end = text_length(GameFont, c.shown);
+            EXPECT_EQ(count_colour(screen, {end, m.cleared.top, screen->w - 1, m.cleared.bottom}, 4), 0)
+                << "something drawn after the name";
         }
     }
 }

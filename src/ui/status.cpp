@@ -77,11 +77,14 @@ void redraw_screen(int movesLeft, int screenNumber, int score, int diamondsColle
 }
 
 // An unnamed screen's placeholder is written into the name itself, so a saved
-// game of that screen stores the placeholder too.
+// game of that screen stores the placeholder too. The name keeps the line feed
+// it was read with; the line shows the name without it, because the font has no
+// picture for a line feed and would draw a stand-in character there.
 void show_screen_line(int screenNumber, char *name) {
     if (name[0] == 0 || name[0] == '#') memcpy(name, NoName, sizeof NoName);
     char text[96];
-    snprintf(text, sizeof text, "screen %2d :%s", screenNumber, name);
+    int shown = (int)strcspn(name, "\r\n");
+    snprintf(text, sizeof text, "screen %2d :%.*s", screenNumber, shown, name);
     rectfill(screen, 0, 440 / ScaleFactor, 450 / ScaleFactor, 458 / ScaleFactor, 0);
     status_text(text, 0, 440);
 }
