@@ -8,6 +8,7 @@
 #include "shell/game.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "support/headless_fixture.h"
 #include "support/headless_tempdir.h"
 
 #include <cstring>
@@ -183,6 +184,60 @@ TEST_F(SequenceTest, RunUntilThePlayerLeaves) {
     EXPECT_EQ(scores, (std::vector<int>{0, 10, 10, 14, 22}));
     EXPECT_EQ(CurrentScreen, 1);
     EXPECT_TRUE(script.keys.empty());
+    EXPECT_FALSE(script.ranOut);
+}
+
+// The same table's main rows with the real turn loop: a death restores the score
+// that the attempt started with, a completion keeps its bonus.
+class SequenceWithTurnLoopTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        reset_engine();
+        Sequence = ScreenSequenceState();
+        strcpy(LevelDirectory, "./screens");
+        Headless.dialogsReadKeys = true;
+        std::string file = std::string(40, '#') + "\n#@::*X" + std::string(34, '#') + "\n";
+        for (int r = 2; r < GridRows; r++) file += std::string(40, '#') + "\n";
+        write_file("screens/screen.1", file + "Dig\n");
+    }
+    void TearDown() override {
+        platform_use_terminal();
+        TempDirTest::TearDown();
+    }
+    std::vector<std::string> shown(PresentEvent::Kind kind) {
+        std::vector<std::string> texts;
+        for (const PresentEvent &e : Headless.events)
+            if (e.kind == kind) texts.push_back(e.text);
+        return texts;
+    }
+};
+
+TEST_F(SequenceWithTurnLoopTest, DeathCompletionAndLeaving) {
+    ScriptedPlatform &script = test_script();
+    script.type_text("ll");
+    script.type(GKEY_ESC);  // quitting the game
+    script.type('x');       // death screen: play on
+    EXPECT_EQ(screen_sequence_pass(play_screen), 0);
+    EXPECT_EQ(CurrentScreen, 1);
+    EXPECT_EQ(Sequence.score, 0);  // the two dust cells do not count
+
+    script.type_text("llll");  // dust, dust, the diamond, the exit
+    script.type('c');          // completion screen
+    EXPECT_EQ(screen_sequence_pass(play_screen), 0);
+    EXPECT_EQ(CurrentScreen, 2);
+    EXPECT_EQ(Settings.level, 2);
+    EXPECT_GE(Sequence.score, 252);
+    const int completedScore = Sequence.score;
+
+    script.type('m');       // no screen 2: the message box
+    script.type(GKEY_ESC);  // quitting screen 1
+    script.type(GKEY_ESC);  // death screen: leave
+    EXPECT_EQ(screen_sequence_pass(play_screen), 1);
+    EXPECT_EQ(CurrentScreen, 1);
+    EXPECT_EQ(Sequence.score, completedScore);
+    EXPECT_EQ(shown(PresentEvent::Death), (std::vector<std::string>{"quitting the game", "quitting the game"}));
+    EXPECT_EQ(shown(PresentEvent::Message), std::vector<std::string>{"File for screen 2 unavailable."});
     EXPECT_FALSE(script.ranOut);
 }
 
