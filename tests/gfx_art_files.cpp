@@ -171,6 +171,27 @@ TEST_F(ArtFiles, FontsFitTheLongestTextsOfBothModes) {
         EXPECT_GT(text_length(large, s), 0) << "character " << c;
         EXPECT_GT(text_length(small, s), 0) << "character " << c;
     }
+    // Each character must draw its own glyph: a font whose range starts at the
+    // wrong code draws every character as another one.
+    for (FONT *f : {large, small}) {
+        int h = text_height(f);
+        struct Ink {
+            const char *ch;
+            bool top, bottom;  // ink in the upper third, in the lower third
+        } inks[] = {{" ", false, false}, {"'", true, false}, {".", false, true},
+                    {"_", false, true},  {"A", true, true},   {"^", true, false}};
+        for (const Ink &k : inks) {
+            BITMAP *b = create_bitmap_ex(8, 32, 32);
+            clear_to_color(b, 0);
+            textout_ex(b, f, k.ch, 0, 0, 4, -1);
+            PixelRect r = bounding_box(b, 4);
+            bool any = r.right >= 0;
+            EXPECT_EQ(any && r.top < h / 3, k.top) << "'" << k.ch << "' at height " << h;
+            EXPECT_EQ(any && r.bottom >= h - h / 3, k.bottom) << "'" << k.ch << "' at height " << h;
+            destroy_bitmap(b);
+        }
+        EXPECT_GT(text_length(f, "W"), text_length(f, "!"));
+    }
     // Screen names and help lines keep their line feed when drawn: it must
     // take the room of a space and leave no mark.
     for (FONT *f : {large, small}) {
