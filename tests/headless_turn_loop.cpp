@@ -161,6 +161,24 @@ TEST_F(TurnLoop, RecordingAndMoveCounting) {
     }
 }
 
+TEST_F(TurnLoop, KeyAgainstTheEdgeUsesAMoveAndGivesATurn) {
+    struct Case {
+        int x, y, key;
+    } cases[] = {{39, 0, 'l'}, {0, 0, 'h'}, {0, 15, 'j'}, {39, 0, 'k'}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        reset_engine();
+        MoveTurns = 0;
+        load_screen({}, ' ');
+        set_cell(c.x, c.y, '@');
+        Attempt a = play({c.key}, 10);
+        EXPECT_EQ(a.state.explorerX, c.x);
+        EXPECT_EQ(a.state.explorerY, c.y);
+        EXPECT_EQ(a.state.movesLeft, 9);
+        EXPECT_EQ(MoveTurns, 1);
+    }
+}
+
 TEST_F(TurnLoop, MovesLineAfterEachKeyAndMoveOnlyWhileLimited) {
     load_screen({"@  "});
     Attempt limited = play("ll", 5);
