@@ -58,9 +58,12 @@ int start_library(void) {
     // bytes, not UTF-8.
     set_uformat(U_ASCII);
     if (allegro_init() != 0) {
-        console_err("Delvirk cannot start: the game library found no display%s%s.\n"
-                    "Delvirk needs an X display; run it inside a desktop session or set DISPLAY.\n",
-                    allegro_error[0] ? ": " : "", allegro_error);
+        const char *display = getenv("DISPLAY");
+        if (display == nullptr || display[0] == 0)
+            console_err("Delvirk needs an X display, and DISPLAY is not set: start it from a desktop session.\n");
+        else
+            console_err("Delvirk needs an X display, and the display \"%s\" could not be opened%s%s.\n", display,
+                        allegro_error[0] ? ": " : "", allegro_error);
         return -1;
     }
     libraryStarted = true;
