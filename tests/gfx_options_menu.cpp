@@ -1,0 +1,160 @@
+// The options menu: its value rules, keys, what closing it changes, and its box.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/platform.h"
+#include "shell/display.h"
+#include "shell/settings.h"
+#include "shell/sound.h"
+#include "support/gfx_fixture.h"
+#include "ui/options.h"
+
+namespace {
+
+TEST(OptionStep, ArrowsFollowEachItemsRule) {
+    const struct {
+        int item, value, direction, expected;
+    } cases[] = {
+        {OptAnimation, 30, +1, 35},   {OptAnimation, 95, +1, 100},  {OptAnimation, 5, -1, 5},
+        {OptAnimation, 7, -1, 2},     {OptAnimation, 2, -1, 2},     {OptAnimation, 6, -1, 1},
+        {OptPlayback, 80, -1, 75},    {OptPlayback, 500, +1, 505},
+        {OptStartLevel, 1, -1, 1},    {OptStartLevel, 2, -1, 1},    {OptStartLevel, 59, +1, 60},
+        {OptStartLevel, 60, +1, 60},
+        {OptLevelSet, 1, -1, 0},      {OptLevelSet, 0, +1, 1},      {OptSprites, 0, -1, 1},
+        {OptAudio, 1, +1, 0},         {OptMusic, 0, -1, 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(option_step(c.item, c.value, c.direction), c.expected)
+            << "item " << c.item << " value " << c.value << " direction " << c.direction;
+}
+
+TEST(OptionStep, TogglingTwiceGivesBackTheValue) {
+    for (int item : {OptLevelSet, OptSprites, OptAudio, OptMusic})
+        for (int value : {0, 1, 2})
+            EXPECT_EQ(option_step(item, option_step(item, value, -1), +1), value) << item;
+}
+
+TEST(OptionsMenuKeys, SelectionStopsAtBothEndsAndEscEnterClose) {
+    OptionsMenu m = {{1, 0, 3, 30, 80, 1, 1}, 0};
+    EXPECT_EQ(options_menu_key(&m, GKEY_UP), 0);
+    EXPECT_EQ(m.selected, 0);
+    for (int i = 0; i < 9; i++) options_menu_key(&m, GKEY_DOWN);
+    EXPECT_EQ(m.selected, 6);
+    options_menu_key(&m, GKEY_UP);
+    EXPECT_EQ(m.selected, 5);
+    options_menu_key(&m, 'x');
+    EXPECT_EQ(m.selected, 5);
+    EXPECT_EQ(options_menu_key(&m, GKEY_ESC), 1);
+    EXPECT_EQ(options_menu_key(&m, GKEY_ENTER), 1);
+}
+
+TEST(OptionsMenuKeys, AnimationRightThreeTimesFrom30Shows45) {
+    OptionsMenu m = {{1, 0, 3, 30, 80, 1, 1}, 3};
+    for (int i = 0; i < 3; i++) options_menu_key(&m, GKEY_RIGHT);
+    EXPECT_EQ(m.values[OptAnimation], 45);
+    char text[24];
+    option_value_text(OptAnimation, 100, text, (int)sizeof text);
+    EXPECT_STREQ(text, "100");
+    option_value_text(OptStartLevel, 4, text, (int)sizeof text);
+    EXPECT_STREQ(text, " 4");
+}
+
+class OptionsMenuTest : public GfxTest {
+protected:
+    void SetUp() override {
+        GfxTest::SetUp();
+        Settings.level = 3;
+        Settings.directory = 1;
+        Settings.midi = 0;
+        choose_level_directory();
+        MusicCount = 0;  // music switches act but find no track
+        ReloadScreen = 0;
+    }
+};
+
+// Runs the menu on a key string and reports what closing it changed.
+TEST_F(OptionsMenuTest, OnlyLevelSetOrStartingLevelAskForAReload) {
+    const struct {
+        const char *name;
+        std::vector<int> keys;
+        int reload;
+        const char *directory;
+    } cases[] = {
+        {"audio only, ESC", {GKEY_DOWN, GKEY_DOWN, GKEY_DOWN, GKEY_DOWN, GKEY_DOWN, GKEY_LEFT, GKEY_ESC}, 0, "./screens"},
+        {"level set twice", {GKEY_LEFT, GKEY_RIGHT, GKEY_ENTER}, 0, "./screens"},
+        {"level set once", {GKEY_LEFT, GKEY_ENTER}, 1, "./easy"},
+        {"level 3 to 4", {GKEY_DOWN, GKEY_DOWN, GKEY_RIGHT, GKEY_ESC}, 1, "./screens"},
+        {"level up and down", {GKEY_DOWN, GKEY_DOWN, GKEY_RIGHT, GKEY_LEFT, GKEY_ESC}, 0, "./screens"},
+        {"animation", {GKEY_DOWN, GKEY_DOWN, GKEY_DOWN, GKEY_RIGHT, GKEY_ENTER}, 0, "./screens"},
+    };
+    for (const auto &c : cases) {
+        Settings.level = 3;
+        Settings.directory = 1;
+        Settings.audio = 1;
+        Settings.pause1 = 30;
+        choose_level_directory();
+        ReloadScreen = 1;  // the menu clears it when it opens
+        for (int k : c.keys) keys.type(k);
+        options_menu();
+        EXPECT_EQ(ReloadScreen, c.reload) << c.name;
+        EXPECT_STREQ(LevelDirectory, c.directory) << c.name;
+        EXPECT_FALSE(keys.ranOut) << c.name;
+        keys.keys.clear();
+    }
+}
+
+TEST_F(OptionsMenuTest, ClosingKeepsTheChangesWithEscOrEnter) {
+    for (int closeKey : {GKEY_ESC, GKEY_ENTER}) {
+        Settings.pause1 = 30;
+        Settings.audio = 1;
+        Settings.level = 3;
+        for (int k : std::vector<int>{GKEY_DOWN, GKEY_DOWN, GKEY_RIGHT, GKEY_DOWN, GKEY_LEFT, GKEY_DOWN,
+                      GKEY_DOWN, GKEY_RIGHT, closeKey})
+            keys.type(k);
+        options_menu();
+        EXPECT_EQ(Settings.level, 4);
+        EXPECT_EQ(Settings.pause1, 25);
+        EXPECT_EQ(Settings.audio, 0);
+        EXPECT_EQ(current_text_mode(), 1);
+    }
+}
+
+TEST_F(OptionsMenuTest, TheSpriteSetIsReloadedOnlyWhenItChanged) {
+    // Unchanged: the fixture's sprites stay in place.
+    DATAFILE *before = SpriteData;
+    keys.type(GKEY_ESC);
+    options_menu();
+    EXPECT_EQ(SpriteData, before);
+}
+
+TEST_F(OptionsMenuTest, TheBoxShowsItemsValuesAndHelpInsideIt) {
+    for (int scale : {1, 2}) {
+        set_mode(scale);
+        OptionsMenu m;
+        options_menu_open(&m);
+        m.selected = 3;
+        text_mode(-1);
+        draw_options_menu(&m);
+        const int s = scale;
+        PixelRect box = {110 / s, 120 / s, 420 / s + 40 * (s - 1), 280 / s};
+        EXPECT_EQ(box.right, scale == 1 ? 420 : 250);
+        // Every colour drawn lies inside the box.
+        for (int colour : {24, 1, 4, 5, 6}) {
+            PixelRect r = bounding_box(screen, colour);
+            if (r.left > r.right) continue;
+            EXPECT_GE(r.left, box.left) << colour << " scale " << s;
+            EXPECT_LE(r.right, box.right) << colour << " scale " << s;
+            EXPECT_GE(r.top, box.top) << colour << " scale " << s;
+            EXPECT_LE(r.bottom, box.bottom) << colour << " scale " << s;
+        }
+        EXPECT_TRUE(shows_text(screen, GameFont, "animation", 120 / s, 175 / s, 4, 24)) << s;
+        EXPECT_TRUE(shows_text(screen, GameFont, "level set", 120 / s, 130 / s, 5, 24)) << s;
+        EXPECT_TRUE(shows_text(screen, GameFont, "30", 260 / s, 175 / s, 1, 24)) << s;
+        EXPECT_TRUE(shows_text(screen, GameFont, "Large numbers slow down animation", 120 / s,
+                               240 / s, 6, 24)) << s;
+        EXPECT_TRUE(shows_text(screen, GameFont, "Use arrow keys or ESC", 120 / s, 255 / s, 6, 24)) << s;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The music list: reading ./mids/index and choosing a screen's track from it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "shell/sound.h"
+
+namespace {
+
+// Runs each test in a fresh directory holding (or not) a mids/index.
+class MusicListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
+        char tmpl[] = "/tmp/delvirk-music-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        MusicCount = 0;
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(oldDir), 0);
+        std::string cmd = "rm -rf '" + dir + "'";
+        ASSERT_EQ(system(cmd.c_str()), 0);
+    }
+    void write_index(const std::string &text) {
+        ASSERT_EQ(system("mkdir -p mids"), 0);
+        FILE *f = fopen("mids/index", "w");
+        ASSERT_NE(f, nullptr);
+        fputs(text.c_str(), f);
+        fclose(f);
+    }
+    std::string path_for(int level) {
+        char path[64];
+        if (music_track_path(level, path, (int)sizeof path) != 0) return "(none)";
+        return path;
+    }
+    char oldDir[4096];
+    std::string dir;
+};
+
+TEST_F(MusicListTest, ThreeTracksRepeatEveryThreeScreens) {
+    write_index("first.mid\nsecond.mid\nthird.mid\n");
+    read_music_list();
+    ASSERT_EQ(MusicCount, 3);
+    const struct {
+        int level;
+        const char *path;
+    } cases[] = {
+        {1, "./mids/first.mid"}, {4, "./mids/first.mid"}, {7, "./mids/first.mid"},
+        {2, "./mids/second.mid"}, {5, "./mids/second.mid"}, {3, "./mids/third.mid"},
+        {0, "(none)"}, {-2, "(none)"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(path_for(c.level), c.path) << "level " << c.level;
+}
+
+TEST_F(MusicListTest, OnlyTheFirstTwentyLinesCount) {
+    std::string text;
+    for (int i = 1; i <= 25; i++) text += "t" + std::to_string(i) + ".mid\n";
+    write_index(text);
+    read_music_list();
+    EXPECT_EQ(MusicCount, 20);
+    EXPECT_EQ(path_for(20), "./mids/t20.mid");
+    EXPECT_EQ(path_for(21), "./mids/t1.mid");
+}
+
+TEST_F(MusicListTest, TheFirstWordNamesTheTrack) {
+    write_index("calm.mid  the opening tune\r\n\tbright.mid\n\n");
+    read_music_list();
+    ASSERT_EQ(MusicCount, 3);
+    EXPECT_STREQ(MusicList[0], "calm.mid");
+    EXPECT_STREQ(MusicList[1], "");  // the first word ends at the first white space
+    EXPECT_STREQ(MusicList[2], "");
+}
+
+TEST_F(MusicListTest, ALongLineIsReadInPieces) {
+    write_index(std::string(40, 'a') + "\nnext.mid\n");
+    read_music_list();
+    ASSERT_EQ(MusicCount, 3);
+    EXPECT_EQ(std::string(MusicList[0]), std::string(31, 'a'));
+    EXPECT_EQ(std::string(MusicList[1]), std::string(9, 'a'));
+    EXPECT_STREQ(MusicList[2], "next.mid");
+}
+
+TEST_F(MusicListTest, AnEmptyOrMissingListPlaysNothing) {
+    read_music_list();  // no mids/index at all
+    EXPECT_EQ(MusicCount, 0);
+    EXPECT_EQ(path_for(1), "(none)");
+    write_index("");
+    read_music_list();
+    EXPECT_EQ(MusicCount, 0);
+    EXPECT_EQ(path_for(1), "(none)");
+}
+
+}  // namespace
