@@ -194,6 +194,10 @@ TEST_F(Dialogs, TextFieldEditing) {
             if (!c.result.empty()) {
                 EXPECT_TRUE(shows_text(screen, GameFont, c.result.c_str(), 30, 40, 4, 1));
             }
+            // Nothing of an erased character is left after the text, whatever
+            // the widths of the font's letters and of its space.
+            int end = 30 + text_length(GameFont, c.result.c_str());
+            EXPECT_EQ(count_colour(screen, {end, 40, screen->w - 1, 40 + text_height(GameFont) - 1}, 4), 0);
         }
     }
 }

@@ -125,12 +125,23 @@ void completion_screen(int kind) {
 
 void show_prompt_label(const char *text) { text_at(game_font(), text, 240, PromptY); }
 
+// The library's text background in force (-1 transparent), left unchanged.
+static int text_background(void) {
+    int mode = text_mode(0);
+    text_mode(mode);
+    return mode;
+}
+
 // The field redraws its whole text after each change on the text background in
 // force; an erased character is overwritten by the space that ends the text.
+// The game's font is proportional, so a space can be narrower than the letter
+// it replaces: whatever the space leaves of the old text is painted over with
+// the text background too.
 void read_text_field(char *buffer, int max, int x, int y, int colour) {
     int count = 0;
     buffer[0] = 0;
     for (;;) {
+        int oldWidth = text_length(game_font(), buffer);
         int key = read_key_byte();
         bool extended = false;
         if (key == 0) {
@@ -160,6 +171,10 @@ void read_text_field(char *buffer, int max, int x, int y, int colour) {
             buffer[count] = 0;
         }
         textout(screen, game_font(), buffer, x, y, colour);
+        int width = text_length(game_font(), buffer), background = text_background();
+        if (width < oldWidth && background >= 0)
+            rectfill(screen, x + width, y, x + oldWidth - 1, y + text_height(game_font()) - 1,
+                     background);
     }
 }
 
