@@ -128,6 +128,37 @@ TEST_F(Status, ItemsAreWrittenWithTheirFormatsAndTrailingSpaces) {
         }
 }
 
+// The items clear nothing: the trailing spaces must cover what a wider text
+// drawn before leaves, for the changes that happen in play (counting down,
+// a restart going back to a lower score, fewer diamonds after a restart).
+TEST_F(Status, ShorterTextLeavesNothingOfTheOldOne) {
+    struct Case {
+        std::function<void()> before, after;
+        const char *text;
+        int x;
+    } cases[] = {
+        {[] { show_moves_left(100); }, [] { show_moves_left(99); }, "  99 moves left   ", 320},
+        {[] { show_moves_left(10); }, [] { show_moves_left(9); }, "   9 moves left   ", 320},
+        {[] { show_moves_left(1000); }, [] { show_moves_left(1); }, "   1 moves left   ", 320},
+        {[] { show_score(1888); }, [] { show_score(1111); }, "score=1111  ", 0},
+        {[] { show_score(2345); }, [] { show_score(901); }, "score= 901  ", 0},
+        {[] { show_diamonds(12, 12); }, [] { show_diamonds(0, 12); }, "diamonds=  0/12  ", 130},
+        {[] { show_diamonds(8, 25); }, [] { show_diamonds(1, 25); }, "diamonds=  1/25  ", 130},
+    };
+    for (int scale : {1, 2}) {
+        set_mode(scale);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << " \"" << c.text << "\"");
+            clear_to_color(screen, 0);
+            text_mode(0);
+            c.before();
+            c.after();
+            int end = c.x / scale + text_length(GameFont, c.text), y = 460 / scale;
+            EXPECT_EQ(count_colour(screen, {end, y, screen->w - 1, y + text_height(GameFont) - 1}, 4), 0);
+        }
+    }
+}
+
 TEST_F(Status, ScreenLineClearsItsRectangleAndNamesUnnamedScreens) {
     struct Case { int screen; const char *name, *shown, *nameAfter; } cases[] = {
         {7, "", "screen  7 :no name            ", "no name            "},
