@@ -4,46 +4,51 @@
 // it and sets off the bombs in it at once, each running to its end before the
 // visit goes on. The marks '%' are only drawn, never stored. When the explorer
 // was hit the marks stay on the display and nothing settles; otherwise the
-// block is redrawn empty and the 5 x 5 block around the bomb settles.
+// block is redrawn empty and the 5 x 5 block around the bomb settles. The
+// settling machine in physics.cpp runs these pieces in that order, since a
+// chained blast and the sweeps nest like the rest of the settling.
 #include "engine/physics.h"
 
 #include "engine/state.h"
 #include "screen/grid.h"
 #include "ui/playfield.h"
 
-int explode_bomb(int x, int y) {
-    int hits = 0;
-    set_cell(x, y, ' ');
-    for (int cy = y - 1; cy <= y + 1; ++cy) {
-        for (int cx = x - 1; cx <= x + 1; ++cx) {
-            if (!in_field(cx, cy) || cell_at(cx, cy) == '#') continue;
-            char c = cell_at(cx, cy);
-            if (c == '@') hits += 1;
-            if (c == 'M') {
-                Game.monsterX = -2;
-                Game.monsterY = -2;
-            }
-            if (c == 'B') hits += explode_bomb(cx, cy);
-            set_cell(cx, cy, ' ');
-            draw_cell(cy, cx, '%');
-        }
+// Four sweeps from the corners of the block cover the 24 cells around the
+// bomb's own cell.
+const BlastSweep BlastSweepTable[BlastSweeps] = {
+    {-1, -1, 1, 0},
+    {-1, 1, 0, -1},
+    {1, -1, 0, 1},
+    {1, 1, -1, 0},
+};
+
+void blast_start(int x, int y) { set_cell(x, y, ' '); }
+
+int blast_visit(int cx, int cy, int *hits) {
+    if (!in_field(cx, cy) || cell_at(cx, cy) == '#') return BlastSkipped;
+    const char c = cell_at(cx, cy);
+    if (c == '@') *hits += 1;
+    if (c == 'M') {
+        Game.monsterX = -2;
+        Game.monsterY = -2;
     }
+    return c == 'B' ? BlastChain : BlastCleared;
+}
+
+void blast_clear(int cx, int cy) {
+    set_cell(cx, cy, ' ');
+    draw_cell(cy, cx, '%');
+}
+
+bool blast_finish(int x, int y, int hits) {
     refresh_playfield();
     if (hits) {
         set_cause("an exploding bomb");
-        return 1;
+        return false;
     }
-
     for (int cy = y - 1; cy <= y + 1; ++cy)
         for (int cx = x - 1; cx <= x + 1; ++cx)
             if (in_field(cx, cy) && cell_at(cx, cy) != '#') draw_cell(cy, cx, ' ');
     refresh_playfield();
-
-    // Four sweeps from the corners of the block cover the 24 cells around the
-    // bomb's own cell.
-    int kills = settle_around(x - 1, y - 1, 1, 0);
-    kills += settle_around(x - 1, y + 1, 0, -1);
-    kills += settle_around(x + 1, y - 1, 0, 1);
-    kills += settle_around(x + 1, y + 1, -1, 0);
-    return kills;
+    return true;
 }

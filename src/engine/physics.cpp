@@ -1,11 +1,23 @@
-// physics.cpp: falling, rolling and flying objects.
+// physics.cpp: falling, rolling and flying objects, and the machine that runs
+// the settling and the explosions.
 //
 // Nothing moves on its own: settle_cell looks at one cell and pulls into it
 // whatever can come there, and every object that moves makes the next look
-// along its path and around the cell it left. The recursion ends when
-// everything near the change is at rest. Each one-cell step is drawn, refreshed
-// and followed by the pause1 wait, so that the player sees the fall or flight.
+// along its path and around the cell it left. The looks nest: a fall or flight
+// looks at its next cell from inside each step, and what the last step of one
+// movement sets off runs inside that step. Each one-cell step is drawn,
+// refreshed and followed by the pause1 wait, so that the player sees it move.
+//
+// The nesting can grow as long as the chains of movement a screen can hold (a
+// few thousand steps end to end on a full field). So it is not run on the
+// program's stack: every look, sweep of six cells and explosion is a Frame on a
+// stack of our own, and a frame that looks at another cell pushes a frame for it
+// and resumes where it left off when that one returns. The order of every look
+// and step is exactly that of plain nested calls.
 #include "engine/physics.h"
+
+#include <cstddef>
+#include <vector>
 
 #include "engine/state.h"
 #include "platform/platform.h"
@@ -38,6 +50,21 @@ const Mover Movers[MoverCount] = {
     {'^', 0, -1, " ", false, -1, nullptr, -1},
 };
 
+// A thingy at T next to the examined cell E, with its pusher at P beyond it.
+struct PushPattern {
+    int tx, ty, px, py;  // offsets from E
+    char pusher;
+};
+const PushPattern PushPatterns[4] = {
+    {0, -1, 0, -2, 'O'},  // pushed down
+    {-1, 0, -2, 0, '>'},  // pushed right
+    {1, 0, 2, 0, '<'},    // pushed left
+    {0, 1, 0, 2, '^'},    // pushed up
+};
+
+// The thingy's look-around: above, below, left, right.
+const int Around[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+
 void effect(int n) {
     if (Settings.audio) play_sound(n);
 }
@@ -48,48 +75,6 @@ bool may_enter(const Mover &m, char symbol) {
     return false;
 }
 
-struct Cell {
-    int x, y;
-    bool some;  // false: no landing cell
-};
-
-// Where each mover coming towards E = (x, y) would land, from E's symbol and the
-// cells around it as they are now. A boulder rolls left first, an arrow glances
-// upwards first, a balloon passes left first; a deflector is a mirror and the
-// corner the mover cuts must be empty.
-void landing_cells(int x, int y, char e, Cell land[MoverCount]) {
-    for (int i = 0; i < MoverCount; ++i) land[i] = {0, 0, false};
-    auto at = [](int cx, int cy) { return Cell{cx, cy, true}; };
-    auto empty = is_empty_cell;
-    switch (e) {
-    case ' ': case 'M': case '@': case '^': case 'B':
-        for (int i = 0; i < MoverCount; ++i) land[i] = at(x, y);
-        break;
-    case 'O':
-        if (empty(x - 1, y) && empty(x - 1, y - 1)) land[Boulder] = at(x - 1, y);
-        else if (empty(x + 1, y) && empty(x + 1, y - 1)) land[Boulder] = at(x + 1, y);
-        if (empty(x, y - 1) && empty(x + 1, y - 1)) land[LeftArrow] = at(x, y - 1);
-        else if (empty(x, y + 1) && empty(x + 1, y + 1)) land[LeftArrow] = at(x, y + 1);
-        if (empty(x, y - 1) && empty(x - 1, y - 1)) land[RightArrow] = at(x, y - 1);
-        else if (empty(x, y + 1) && empty(x - 1, y + 1)) land[RightArrow] = at(x, y + 1);
-        if (empty(x - 1, y) && empty(x - 1, y + 1)) land[Balloon] = at(x - 1, y);
-        else if (empty(x + 1, y) && empty(x + 1, y + 1)) land[Balloon] = at(x + 1, y);
-        break;
-    case '\\':
-        if (empty(x + 1, y - 1)) land[Boulder] = at(x + 1, y);
-        if (empty(x + 1, y - 1)) land[LeftArrow] = at(x, y - 1);
-        if (empty(x - 1, y + 1)) land[RightArrow] = at(x, y + 1);
-        if (empty(x - 1, y + 1)) land[Balloon] = at(x - 1, y);
-        break;
-    case '/':
-        if (empty(x - 1, y - 1)) land[Boulder] = at(x - 1, y);
-        if (empty(x + 1, y + 1)) land[LeftArrow] = at(x, y + 1);
-        if (empty(x - 1, y - 1)) land[RightArrow] = at(x, y - 1);
-        if (empty(x + 1, y + 1)) land[Balloon] = at(x + 1, y);
-        break;
-    }
-}
-
 void draw(int x, int y, char symbol) { draw_cell(y, x, symbol); }
 
 void show_step() {
@@ -97,86 +82,10 @@ void show_step() {
     wait_ms(Settings.pause1);
 }
 
-void kill_monster() {
+void kill_monster_at(int x, int y) {
     Game.monsterX = -2;
     Game.monsterY = -2;
-}
-
-enum { GoOn = -1 };
-
-// One mover's step into E's landing cell L from its source S. Returns GoOn when
-// settle_cell carries on with its next step, or the value settle_cell returns at
-// once (a bomb was reached, or the mover came to rest next to the explorer).
-int mover_step(const Mover &m, Cell s, Cell l, int &kills) {
-    if (!l.some || !may_enter(m, cell_at(l.x, l.y))) return GoOn;
-    if (cell_at(s.x, s.y) != m.symbol) return GoOn;
-    if (m.kills) InMotion = 1;
-    set_cell(s.x, s.y, ' ');
-    if (cell_at(l.x, l.y) == 'M') {
-        kill_monster();
-        set_cell(l.x, l.y, ' ');
-        effect(MonsterKilled);
-    }
-    if (cell_at(l.x, l.y) == 'B') {
-        // The flag is cleared before the blast, so that a boulder or arrow resting
-        // next to a bomb never sets it off in a later look.
-        InMotion = 0;
-        return kills + explode_bomb(l.x, l.y);  // the blast redraws S
-    }
-    set_cell(l.x, l.y, m.symbol);
-    draw(s.x, s.y, ' ');
-    draw(l.x, l.y, m.symbol);
-    if (m.stepSound >= 0) effect(m.stepSound);
-    show_step();
-
-    int nx = l.x + m.dx, ny = l.y + m.dy;
-    kills += settle_cell(nx, ny);
-    if (m.kills) InMotion = 0;
-    kills += settle_around(s.x, s.y, m.dx, m.dy);
-
-    if (m.kills && in_field(nx, ny)) {
-        if (cell_at(nx, ny) == '@') {
-            set_cause(m.killText);
-            effect(m.killSound);
-            return 1;
-        }
-        if (cell_at(nx, ny) == 'M') {
-            kill_monster();
-            set_cell(nx, ny, ' ');
-            draw(nx, ny, ' ');
-            effect(MonsterKilled);
-        }
-    }
-    return GoOn;
-}
-
-// A boulder above, an arrow beside or a balloon below pushes a thingy into the
-// empty cell E; the pusher takes the thingy's cell and keeps pushing while it can.
-void thingy_push(int x, int y, int &kills) {
-    static const struct { int tx, ty, px, py; char pusher; } Patterns[] = {
-        {0, -1, 0, -2, 'O'},  // pushed down
-        {-1, 0, -2, 0, '>'},  // pushed right
-        {1, 0, 2, 0, '<'},    // pushed left
-        {0, 1, 0, 2, '^'},    // pushed up
-    };
-    for (const auto &p : Patterns) {
-        int tx = x + p.tx, ty = y + p.ty, px = x + p.px, py = y + p.py;
-        if (!in_field(tx, ty) || !in_field(px, py)) continue;
-        if (cell_at(tx, ty) != '~' || cell_at(px, py) != p.pusher) continue;
-        set_cell(x, y, '~');
-        set_cell(tx, ty, p.pusher);
-        set_cell(px, py, ' ');
-        draw(px, py, ' ');
-        draw(tx, ty, p.pusher);
-        draw(x, y, '~');
-        show_step();
-        // The push goes from T to E; the cell beyond E is where it goes on, and the
-        // pusher's old cell was left in the reverse of that step (E to T).
-        int pushDx = -p.tx, pushDy = -p.ty;
-        kills += settle_cell(x + pushDx, y + pushDy);
-        kills += settle_around(px, py, p.tx, p.ty);
-        return;
-    }
+    set_cell(x, y, ' ');
 }
 
 bool passes_gate(char e) {
@@ -188,46 +97,338 @@ bool passes_gate(char e) {
     }
 }
 
+enum { NoLanding = -128 };
+
+// Where each mover coming towards E = (x, y) would land, as offsets from E, from
+// E's symbol and the cells around it as they are now. A boulder rolls left
+// first, an arrow glances upwards first, a balloon passes left first; a
+// deflector is a mirror, and the corner the mover cuts must be empty.
+void landing_cells(int x, int y, signed char lx[MoverCount], signed char ly[MoverCount]) {
+    auto empty = is_empty_cell;
+    auto set = [&](int m, int ox, int oy) { lx[m] = (signed char)ox, ly[m] = (signed char)oy; };
+    for (int m = 0; m < MoverCount; ++m) set(m, NoLanding, 0);
+    switch (cell_at(x, y)) {
+    case ' ': case 'M': case '@': case '^': case 'B':
+        for (int m = 0; m < MoverCount; ++m) set(m, 0, 0);
+        break;
+    case 'O':
+        if (empty(x - 1, y) && empty(x - 1, y - 1)) set(Boulder, -1, 0);
+        else if (empty(x + 1, y) && empty(x + 1, y - 1)) set(Boulder, 1, 0);
+        if (empty(x, y - 1) && empty(x + 1, y - 1)) set(LeftArrow, 0, -1);
+        else if (empty(x, y + 1) && empty(x + 1, y + 1)) set(LeftArrow, 0, 1);
+        if (empty(x, y - 1) && empty(x - 1, y - 1)) set(RightArrow, 0, -1);
+        else if (empty(x, y + 1) && empty(x - 1, y + 1)) set(RightArrow, 0, 1);
+        if (empty(x - 1, y) && empty(x - 1, y + 1)) set(Balloon, -1, 0);
+        else if (empty(x + 1, y) && empty(x + 1, y + 1)) set(Balloon, 1, 0);
+        break;
+    case '\\':
+        if (empty(x + 1, y - 1)) set(Boulder, 1, 0);
+        if (empty(x + 1, y - 1)) set(LeftArrow, 0, -1);
+        if (empty(x - 1, y + 1)) set(RightArrow, 0, 1);
+        if (empty(x - 1, y + 1)) set(Balloon, -1, 0);
+        break;
+    case '/':
+        if (empty(x - 1, y - 1)) set(Boulder, -1, 0);
+        if (empty(x + 1, y + 1)) set(LeftArrow, 0, 1);
+        if (empty(x - 1, y - 1)) set(RightArrow, 0, -1);
+        if (empty(x + 1, y + 1)) set(Balloon, 1, 0);
+        break;
+    }
+}
+
+// ---- The machine -----------------------------------------------------------
+
+enum Op : unsigned char { LookAt, Sweep, Blast };
+
+// Where a frame resumes.
+enum Pc : unsigned char {
+    Start,
+    LookedAround,   // LookAt: a neighbour of a thingy was settled
+    MoverNext,      // LookAt: a mover's next cell along its path was settled
+    MoverBehind,    // LookAt: the cell a mover left was swept
+    MoverBlast,     // LookAt: the bomb a mover reached has gone off
+    PushBeyond,     // LookAt: the cell beyond a pushed thingy was settled
+    PushBehind,     // LookAt: the pusher's old cell was swept
+    SweptCell,      // Sweep: one of the six cells was settled
+    ChainBlast,     // Blast: a bomb in the block has gone off
+    BlastSwept,     // Blast: one of the four sweeps after the blast is done
+};
+
+struct Frame {
+    Op op;
+    Pc pc;
+    signed char x, y;    // the cell looked at, swept round, or the bomb
+    signed char dx, dy;  // Sweep: the step that left the cell
+    signed char i;       // the neighbour, mover, pattern, sweep cell or blast cell in hand
+    int kills;           // the kill count (hits, for a blast) so far
+    signed char lx[MoverCount], ly[MoverCount];  // LookAt: landing offsets
+};
+
+std::vector<Frame> Frames;
+
+Frame frame(Op op, int x, int y, int dx = 0, int dy = 0) {
+    Frame f = {};
+    f.op = op;
+    f.pc = Start;
+    f.x = (signed char)x;
+    f.y = (signed char)y;
+    f.dx = (signed char)dx;
+    f.dy = (signed char)dy;
+    return f;
+}
+
+// What running a frame came to: it called another (pushed on top of it) or it
+// returned a value.
+struct Outcome {
+    bool called;
+    int value;
+};
+Outcome call(Frame f) {
+    Frames.push_back(f);
+    return {true, 0};
+}
+Outcome done(int value) { return {false, value}; }
+
+// The mover steps of settle_cell from mover f.i on, and then the thingy push.
+Outcome movers_from(std::size_t at);
+Outcome thingy_push(std::size_t at);
+Frame blast_sweep(std::size_t at);
+
+// settle_cell, resumed with the result r of the frame it called last.
+Outcome look_at(std::size_t at, int r) {
+    Frame &f = Frames[at];
+    const int x = f.x, y = f.y;
+    switch (f.pc) {
+    case Start:
+        if (!in_field(x, y)) return done(0);
+        f.kills = 0;
+        f.i = cell_at(x, y) == '~' ? 0 : 4;
+        break;
+    case LookedAround:
+        f.kills += r;
+        ++f.i;
+        break;
+    case MoverNext: {
+        const Mover &m = Movers[(int)f.i];
+        f.kills += r;
+        if (m.kills) InMotion = 0;
+        f.pc = MoverBehind;
+        return call(frame(Sweep, x - m.dx, y - m.dy, m.dx, m.dy));
+    }
+    case MoverBehind: {
+        const Mover &m = Movers[(int)f.i];
+        f.kills += r;
+        const int nx = x + f.lx[(int)f.i] + m.dx, ny = y + f.ly[(int)f.i] + m.dy;
+        if (m.kills && in_field(nx, ny)) {
+            if (cell_at(nx, ny) == '@') {
+                set_cause(m.killText);
+                effect(m.killSound);
+                return done(1);
+            }
+            if (cell_at(nx, ny) == 'M') {
+                kill_monster_at(nx, ny);
+                draw(nx, ny, ' ');
+                effect(MonsterKilled);
+            }
+        }
+        ++f.i;
+        return movers_from(at);
+    }
+    case MoverBlast:
+        return done(f.kills + r);
+    case PushBeyond: {
+        const PushPattern &p = PushPatterns[(int)f.i];
+        f.kills += r;
+        f.pc = PushBehind;
+        // The pusher's old cell was left in the reverse of the push, from E to T.
+        return call(frame(Sweep, x + p.px, y + p.py, p.tx, p.ty));
+    }
+    case PushBehind:
+        f.kills += r;
+        return done(f.kills ? 1 : 0);
+    default:
+        break;
+    }
+
+    // A thingy lets the empty cells around it settle first: it may be pushed.
+    for (; f.i < 4; ++f.i) {
+        const int ax = x + Around[(int)f.i][0], ay = y + Around[(int)f.i][1];
+        if (is_empty_cell(ax, ay)) {
+            f.pc = LookedAround;
+            return call(frame(LookAt, ax, ay));
+        }
+    }
+
+    const char e = cell_at(x, y);
+    if (!passes_gate(e)) return done(f.kills ? 1 : 0);
+    if (e == 'B' && !InMotion) return done(0);
+    // Landing cells are worked out once, before anything moves; each step
+    // re-checks its own, so the boulder wins a tie with an arrow.
+    landing_cells(x, y, f.lx, f.ly);
+    f.i = 0;
+    return movers_from(at);
+}
+
+Outcome movers_from(std::size_t at) {
+    Frame &f = Frames[at];
+    const int x = f.x, y = f.y;
+    for (; f.i < MoverCount; ++f.i) {
+        const Mover &m = Movers[(int)f.i];
+        if (f.lx[(int)f.i] == NoLanding) continue;
+        const int lx = x + f.lx[(int)f.i], ly = y + f.ly[(int)f.i];
+        const int sx = x - m.dx, sy = y - m.dy;
+        if (!may_enter(m, cell_at(lx, ly))) continue;
+        if (cell_at(sx, sy) != m.symbol) continue;
+        if (m.kills) InMotion = 1;
+        set_cell(sx, sy, ' ');
+        if (cell_at(lx, ly) == 'M') {
+            kill_monster_at(lx, ly);
+            effect(MonsterKilled);
+        }
+        if (cell_at(lx, ly) == 'B') {
+            // Cleared before the blast, so that a boulder or arrow resting next to
+            // a bomb never sets it off in a later look. The blast redraws S.
+            InMotion = 0;
+            f.pc = MoverBlast;
+            return call(frame(Blast, lx, ly));
+        }
+        set_cell(lx, ly, m.symbol);
+        draw(sx, sy, ' ');
+        draw(lx, ly, m.symbol);
+        if (m.stepSound >= 0) effect(m.stepSound);
+        show_step();
+        f.pc = MoverNext;  // the mover keeps moving while it can
+        return call(frame(LookAt, lx + m.dx, ly + m.dy));
+    }
+    return thingy_push(at);
+}
+
+// A boulder above, an arrow beside or a balloon below pushes a thingy into the
+// empty cell E; the pusher takes the thingy's cell and pushes on while it can.
+Outcome thingy_push(std::size_t at) {
+    Frame &f = Frames[at];
+    const int x = f.x, y = f.y;
+    if (cell_at(x, y) == ' ') {
+        for (int i = 0; i < 4; ++i) {
+            const PushPattern &p = PushPatterns[i];
+            const int tx = x + p.tx, ty = y + p.ty, px = x + p.px, py = y + p.py;
+            if (!in_field(tx, ty) || !in_field(px, py)) continue;
+            if (cell_at(tx, ty) != '~' || cell_at(px, py) != p.pusher) continue;
+            set_cell(x, y, '~');
+            set_cell(tx, ty, p.pusher);
+            set_cell(px, py, ' ');
+            draw(px, py, ' ');
+            draw(tx, ty, p.pusher);
+            draw(x, y, '~');
+            show_step();
+            f.i = (signed char)i;
+            f.pc = PushBeyond;
+            return call(frame(LookAt, x - p.tx, y - p.ty));
+        }
+    }
+    return done(f.kills ? 1 : 0);
+}
+
+// settle_around: the vacated cell, the cell behind it, the two side cells,
+// then the two cells diagonally behind, each seeing what the last moved.
+Outcome sweep(std::size_t at, int r) {
+    Frame &f = Frames[at];
+    if (f.pc == Start) f.kills = 0, f.i = 0;
+    else f.kills += r, ++f.i;
+    if (f.i == 6) return done(f.kills);
+    const int x = f.x, y = f.y, dx = f.dx, dy = f.dy;
+    int cx = x, cy = y;
+    switch (f.i) {
+    case 1: cx = x - dx, cy = y - dy; break;
+    case 2: cx = x - dy, cy = y - dx; break;
+    case 3: cx = x + dy, cy = y + dx; break;
+    case 4: cx = x - dx - dy, cy = y - dy - dx; break;
+    case 5: cx = x - dx + dy, cy = y - dy + dx; break;
+    }
+    f.pc = SweptCell;
+    return call(frame(LookAt, cx, cy));
+}
+
+// explode_bomb: the visit of the block, row by row, with a bomb in it going off
+// at once; then the marks stay (explorer hit) or the four sweeps settle.
+Outcome blast(std::size_t at, int r) {
+    Frame &f = Frames[at];
+    const int x = f.x, y = f.y;
+    switch (f.pc) {
+    case Start:
+        f.kills = 0;
+        f.i = 0;
+        blast_start(x, y);
+        break;
+    case ChainBlast:
+        f.kills += r;
+        blast_clear(x - 1 + f.i % 3, y - 1 + f.i / 3);
+        ++f.i;
+        break;
+    case BlastSwept:
+        f.kills += r;
+        if (++f.i == BlastSweeps) return done(f.kills);
+        return call(blast_sweep(at));
+    default:
+        break;
+    }
+    for (; f.i < 9; ++f.i) {
+        const int cx = x - 1 + f.i % 3, cy = y - 1 + f.i / 3;
+        int visit = blast_visit(cx, cy, &f.kills);
+        if (visit == BlastChain) {
+            f.pc = ChainBlast;
+            return call(frame(Blast, cx, cy));
+        }
+        if (visit == BlastCleared) blast_clear(cx, cy);
+    }
+    if (!blast_finish(x, y, f.kills)) return done(1);
+    f.kills = 0;
+    f.i = 0;
+    f.pc = BlastSwept;
+    return call(blast_sweep(at));
+}
+
+Frame blast_sweep(std::size_t at) {
+    const Frame &f = Frames[at];
+    const BlastSweep &s = BlastSweepTable[(int)f.i];
+    return frame(Sweep, f.x + s.ox, f.y + s.oy, s.dx, s.dy);
+}
+
+// Runs a frame and everything it calls; returns its value.
+int run(Frame first) {
+    if (Frames.capacity() == 0) Frames.reserve(1024);
+    const std::size_t base = Frames.size();
+    Frames.push_back(first);
+    int r = 0;
+    while (Frames.size() > base) {
+        const std::size_t at = Frames.size() - 1;
+        Outcome o;
+        switch (Frames[at].op) {
+        case LookAt: o = look_at(at, r); break;
+        case Sweep: o = sweep(at, r); break;
+        default: o = blast(at, r); break;
+        }
+        if (o.called) {
+            r = 0;
+            continue;
+        }
+        r = o.value;
+        Frames.pop_back();
+    }
+    return r;
+}
+
 }  // namespace
 
 int settle_cell(int x, int y) {
     if (!in_field(x, y)) return 0;
-    int kills = 0;
-
-    // A thingy lets the cells around it settle first: it may be pushed into one.
-    if (cell_at(x, y) == '~') {
-        static const int Around[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-        for (const auto &d : Around)
-            if (is_empty_cell(x + d[0], y + d[1])) kills += settle_cell(x + d[0], y + d[1]);
-    }
-
-    char e = cell_at(x, y);
-    if (!passes_gate(e)) return kills ? 1 : 0;
-    if (e == 'B' && !InMotion) return 0;
-
-    // Landing cells are worked out once, before anything moves; each step below
-    // re-checks its own landing cell, so the boulder wins a tie with an arrow.
-    Cell land[MoverCount];
-    landing_cells(x, y, e, land);
-    for (int i = 0; i < MoverCount; ++i) {
-        const Mover &m = Movers[i];
-        Cell source = {x - m.dx, y - m.dy, true};
-        int r = mover_step(m, source, land[i], kills);
-        if (r != GoOn) return r;
-    }
-
-    if (cell_at(x, y) == ' ') thingy_push(x, y, kills);
-    return kills ? 1 : 0;
+    return run(frame(LookAt, x, y));
 }
 
 int settle_around(int x, int y, int dx, int dy) {
-    // The vacated cell, the cell behind it, the two side cells, then the two
-    // cells diagonally behind; in this order, each seeing what the last moved.
-    const int cells[6][2] = {
-        {x, y}, {x - dx, y - dy}, {x - dy, y - dx}, {x + dy, y + dx},
-        {x - dx - dy, y - dy - dx}, {x - dx + dy, y - dy + dx},
-    };
-    int kills = 0;
-    for (const auto &c : cells) kills += settle_cell(c[0], c[1]);
-    return kills;
+    // The cells of a sweep may lie outside the field; each is passed over there.
+    if (x < -2 || x > GridCols + 1 || y < -2 || y > GridRows + 1) return 0;
+    return run(frame(Sweep, x, y, dx, dy));
 }
+
+int explode_bomb(int x, int y) { return run(frame(Blast, x, y)); }
