@@ -129,6 +129,26 @@ TEST_F(TerminalTest, ReadKeyByteSplitsCursorKeys) {
     EXPECT_EQ(read_key_byte(), 'q');
 }
 
+int closeCalls = 0;
+void count_close(void) { closeCalls++; }
+
+// The window's close button only asks; the next wait or keyboard read leaves
+// through the handler, once.
+TEST_F(TerminalTest, CloseRequestRunsTheHandlerAtTheNextWait) {
+    feed("");
+    closeCalls = 0;
+    platform_set_close_handler(count_close);
+    wait_ms(0);
+    EXPECT_EQ(closeCalls, 0);
+    platform_request_close();
+    EXPECT_EQ(closeCalls, 0);
+    library_rest(0);
+    EXPECT_EQ(closeCalls, 1);
+    wait_ms(0);
+    EXPECT_EQ(closeCalls, 1);
+    platform_set_close_handler(nullptr);
+}
+
 TEST(LibraryKeys, TranslateToGameKeys) {
     struct Case {
         int allegro, game;
