@@ -192,6 +192,14 @@ TEST_F(ArtFiles, FontsFitTheLongestTextsOfBothModes) {
         }
         EXPECT_GT(text_length(f, "W"), text_length(f, "!"));
     }
+    // The status items are right-aligned numbers ("score=%4d  "): with digits
+    // and space of one width their columns stay put, and the trailing spaces
+    // cover exactly the digits of a longer value drawn before.
+    for (FONT *f : {large, small}) {
+        int w = text_length(f, " ");
+        for (const char *d : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"})
+            EXPECT_EQ(text_length(f, d), w) << "digit " << d;
+    }
     // Screen names and help lines keep their line feed when drawn: it must
     // take the room of a space and leave no mark.
     for (FONT *f : {large, small}) {

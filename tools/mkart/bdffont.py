@@ -114,28 +114,52 @@ def read_overrides(path, height):
     return glyphs
 
 
-def game_font(bdf, space_width=0, overrides=None):
+def tabular_figures(glyphs):
+    """Gives the ten digits and the space one common width (the widest digit's),
+    centring each digit in it, so that right-aligned numbers keep their columns
+    and a space covers exactly one digit of an older, longer number."""
+    digits = [g for g in glyphs if chr(g.code).isdigit()]
+    width = max(g.width for g in digits)
+    out = []
+    for g in glyphs:
+        if g.code == 32:
+            g = Glyph(32, width, ["." * width for _ in g.rows])
+        elif g in digits and g.width < width:
+            # The glyph's last column is its gap: centre the ink, keep a gap after it.
+            extra = width - g.width
+            left = extra // 2
+            g = Glyph(g.code, width, ["." * left + row + "." * (extra - left) for row in g.rows])
+        out.append(g)
+    return out
+
+
+def game_font(bdf, space_width=0, overrides=None, figures=False):
     """The glyphs of one game font as built into fonts.dat: converted, trimmed
-    when space_width is given, with hand-drawn replacements. Returns (height, glyphs)."""
+    when space_width is given, with hand-drawn replacements, and with tabular
+    figures when asked. Returns (height, glyphs)."""
     height, glyphs = cell_glyphs(bdf)
     if space_width:
         glyphs = trimmed(glyphs, space_width)
     if overrides:
         repl = read_overrides(overrides, height)
         glyphs = [repl.get(g.code, g) for g in glyphs]
+    if figures:
+        glyphs = tabular_figures(glyphs)
     return height, glyphs
 
 
 # The two fonts of fonts.dat: object 0 for 640 x 480, object 1 for 320 x 240.
 # space: the width of the space after trimming; overrides: hand-drawn glyphs,
-# relative to the artwork directory.
+# relative to the artwork directory; figures: digits and space of one width
+# (the status items are printf-aligned numbers whose trailing spaces must cover
+# the digits of a longer value drawn before).
 GAME_FONTS = {
-    "large": {"space": 4, "overrides": None},
-    "small": {"space": 3, "overrides": "fonts/small-overrides.txt"},
+    "large": {"space": 4, "overrides": None, "figures": True},
+    "small": {"space": 3, "overrides": "fonts/small-overrides.txt", "figures": True},
 }
 
 
 def load_game_font(art_dir, which, bdf):
     spec = GAME_FONTS[which]
     overrides = spec["overrides"] and os.path.join(art_dir, spec["overrides"])
-    return game_font(bdf, spec["space"], overrides)
+    return game_font(bdf, spec["space"], overrides, spec["figures"])
