@@ -147,6 +147,40 @@ TEST_F(Resources, AFileWithoutTheObjectsTheDrawingReadsCountsAsMissing) {
     EXPECT_EQ(SpriteData, old);
 }
 
+TEST_F(Resources, CoverSetsItsPaletteWaitsForOneKeyAndLeavesTheDisplayClear) {
+    struct Case { const char *name; bool picture; } cases[] = {
+        {"a picture", true},
+        {"a file that is no picture: the key wait still follows", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        set_mode(2);
+        PALETTE pal;
+        for (int i = 0; i < 256; i++) pal[i].r = pal[i].g = pal[i].b = (unsigned char)(63 - i % 64);
+        if (c.picture) {
+            BITMAP *pic = create_bitmap_ex(8, 320, 240);
+            clear_to_color(pic, 7);
+            ASSERT_EQ(save_pcx("cover.pcx", pic, pal), 0);
+            destroy_bitmap(pic);
+        } else {
+            FILE *f = fopen("cover.pcx", "w");
+            fputs("not a picture", f);
+            fclose(f);
+        }
+        set_palette(default_palette);
+        clear_to_color(screen, 9);
+        keys.type('x');
+        keys.type('y');
+        show_cover();
+        EXPECT_EQ(keys.keys.size(), 1u) << "one key taken";
+        EXPECT_TRUE(rect_filled(screen, {0, 0, 319, 239}, 0));
+        PALETTE now;
+        get_palette(now);
+        EXPECT_EQ(now[1].r == 62, c.picture) << "the cover's palette is set only from a picture";
+        keys.keys.clear();
+    }
+}
+
 TEST_F(Resources, OffscreenBitmapsAreMadeAtTheirSizesAndClear) {
     destroy_bitmap(PlayfieldBitmap);
     destroy_bitmap(KeyBarBitmap);
