@@ -1,6 +1,7 @@
 // The options menu: its value rules, keys, what closing it changes, and its box.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <vector>
 
 #include "platform/platform.h"
@@ -120,12 +121,36 @@ TEST_F(OptionsMenuTest, ClosingKeepsTheChangesWithEscOrEnter) {
     }
 }
 
+// Runs the menu in another directory: the sprite files are looked up from there.
+static void menu_in(const char *dir, ScriptedPlatform &keys, std::vector<int> typed) {
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    for (int k : typed) keys.type(k);
+    options_menu();
+    ASSERT_EQ(chdir(old), 0);
+}
+
 TEST_F(OptionsMenuTest, TheSpriteSetIsReloadedOnlyWhenItChanged) {
     // Unchanged: the fixture's sprites stay in place.
     DATAFILE *before = SpriteData;
-    keys.type(GKEY_ESC);
-    options_menu();
+    menu_in(GAME_DIR, keys, {GKEY_ESC});
     EXPECT_EQ(SpriteData, before);
+    // Changed: the other set is loaded and the grid drawn with it.
+    menu_in(GAME_DIR, keys, {GKEY_DOWN, GKEY_RIGHT, GKEY_ESC});
+    EXPECT_NE(SpriteData, before);
+    EXPECT_EQ(Settings.sprite, 1);
+    EXPECT_EQ(LoadedSpriteSet, 1);
+}
+
+TEST_F(OptionsMenuTest, ASpriteSetThatCannotBeLoadedKeepsTheOldOne) {
+    DATAFILE *before = SpriteData;
+    // No dat/ here: the load fails, its message box takes a key.
+    menu_in("/", keys, {GKEY_DOWN, GKEY_RIGHT, GKEY_ESC, ' '});
+    EXPECT_EQ(SpriteData, before);
+    EXPECT_EQ(Settings.sprite, 0);
+    EXPECT_EQ(LoadedSpriteSet, 0);
+    EXPECT_TRUE(keys.keys.empty());
 }
 
 TEST_F(OptionsMenuTest, TheBoxShowsItemsValuesAndHelpInsideIt) {

@@ -8,6 +8,10 @@
 
 #include "shell/sound.h"
 
+#ifndef TEST_SOURCE_DIR
+#define TEST_SOURCE_DIR "."
+#endif
+
 namespace {
 
 // Runs each test in a fresh directory holding (or not) a mids/index.
@@ -93,6 +97,22 @@ TEST_F(MusicListTest, AnEmptyOrMissingListPlaysNothing) {
     read_music_list();
     EXPECT_EQ(MusicCount, 0);
     EXPECT_EQ(path_for(1), "(none)");
+}
+
+// The shipped list: every line a whole name (a line over 31 characters would
+// be read in pieces), each naming a track that the build makes.
+TEST_F(MusicListTest, TheShippedListNamesTheBuiltTracks) {
+    const std::string music = TEST_SOURCE_DIR "/../assets/audio/music/";
+    ASSERT_EQ(system(("mkdir -p mids && cp '" + music + "index' mids/index").c_str()), 0);
+    read_music_list();
+    EXPECT_GE(MusicCount, 6);
+    for (int i = 0; i < MusicCount; i++) {
+        std::string name = MusicList[i];
+        ASSERT_GT(name.size(), 4u) << "entry " << i;
+        ASSERT_EQ(name.substr(name.size() - 4), ".mid") << name;
+        std::string source = music + name.substr(0, name.size() - 4) + ".abc";
+        EXPECT_EQ(access(source.c_str(), R_OK), 0) << "no tune for " << name;
+    }
 }
 
 }  // namespace

@@ -115,9 +115,9 @@ void options_menu_close(const OptionsMenu *menu) {
     if (v[OptStartLevel] != Settings.level) ReloadScreen = 1;
     for (int i = 0; i < OptionItemCount; i++) *setting_of(i) = v[i];
     if (LoadedSpriteSet != Settings.sprite) {
-        // A set that cannot be loaded leaves the old sprites in SpriteData, so the
-        // playfield can always be drawn again.
-        load_sprites();
+        // A set that cannot be loaded leaves the old sprites in SpriteData (after
+        // its message), and the setting goes back to the set still in use.
+        if (load_sprites() != 0) Settings.sprite = LoadedSpriteSet;
         draw_grid(ScreenGrid);
     }
 }

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Sound for real: the game plays into an ALSA device that writes to a file, and
+the capture is measured around the player's keys.
+
+    audio_cases.py --build BUILD_DIR [--vga 1|2] CASE
+
+The capture is raw unsigned 16-bit stereo at 44100 Hz. The null sink behind it
+is not paced, so the file grows about 2.3 times faster than the clock; the
+cases therefore mark the file's length at the moment of a key and measure the
+spans after such marks, never absolute times.
+"""
+
+import array
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from delvirk_e2e import E2EError, Session, poll, run_cases, screen_file  # noqa: E402
+
+WALL = "#" * 40
+# The explorer beside a diamond: l takes it.
+DIAMOND = screen_file([WALL, "#@*    X", WALL], "Chime Test")
+FRAME = 4                    # bytes per stereo frame
+RATE = 44100
+SILENT_PEAK = 64             # deviation from the midpoint that still counts as silence
+SOUND_PEAK = 1000
+
+
+def expect(condition, message):
+    if not condition:
+        raise E2EError(message)
+
+
+class Capture:
+    def __init__(self, path):
+        self.path = path
+
+    def size(self):
+        return os.path.getsize(self.path) if os.path.exists(self.path) else 0
+
+    def wait_grown(self, start, seconds, timeout=20):
+        """Waits until the capture holds `seconds` of sound after byte `start`."""
+        want = start + int(seconds * RATE) * FRAME
+        poll(lambda: self.size() >= want, timeout, "%.1f s more of the capture" % seconds)
+        return want
+
+    def peak(self, start, end):
+        """Largest deviation from silence over the bytes start..end (both channels)."""
+        start -= start % FRAME
+        end -= end % FRAME
+        with open(self.path, "rb") as f:
+            f.seek(start)
+            data = f.read(end - start)
+        samples = array.array("H")
+        samples.frombytes(data[:len(data) - len(data) % 2])
+        if sys.byteorder != "little":
+            samples.byteswap()
+        return max((abs(v - 32768) for v in samples), default=0)
+
+
+def session(build, name, vga, cap_path, **settings):
+    base = {"vga": vga, "audio": 1, "midi": 0}
+    base.update(settings)
+    return Session(build, name, settings=base, screens={1: DIAMOND}, audio=cap_path)
+
+
+def diamond_case(audio):
+    def case(build, vga):
+        name = "audio-diamond-%s.vga%d" % ("on" if audio else "off", vga)
+        cap_path = os.path.join(build, "e2e-shots", name + ".raw")
+        if os.path.exists(cap_path):
+            os.remove(cap_path)
+        with session(build, name, vga, cap_path, audio=audio) as s:
+            cap = Capture(cap_path)
+            s.start()
+            s.pass_cover()
+            # The cover track has stopped; the screen itself is silent (music is off).
+            quiet_from = cap.size()
+            quiet_to = cap.wait_grown(quiet_from, 0.5)
+            before = cap.peak(quiet_from, quiet_to)
+            expect(before <= SILENT_PEAK, "the screen is not silent before the move (peak %d)" % before)
+            mark = cap.size()
+            s.key("l", "diamond-taken")
+            end = cap.wait_grown(mark, 1.5)
+            after = cap.peak(mark, end)
+            if audio:
+                expect(after >= SOUND_PEAK,
+                       "no sound in the capture after taking the diamond (peak %d)" % after)
+            else:
+                expect(after <= SILENT_PEAK,
+                       "a sound was played with audio 0 (peak %d)" % after)
+    return case
+
+
+def music_case(midi):
+    def case(build, vga):
+        name = "audio-music-%s.vga%d" % ("on" if midi else "off", vga)
+        cap_path = os.path.join(build, "e2e-shots", name + ".raw")
+        if os.path.exists(cap_path):
+            os.remove(cap_path)
+        with session(build, name, vga, cap_path, audio=0, midi=midi) as s:
+            cap = Capture(cap_path)
+            s.start()
+            s.pass_cover()
+            mark = cap.size()
+            end = cap.wait_grown(mark, 3.0)
+            level = cap.peak(mark, end)
+            if midi:
+                expect(level >= SOUND_PEAK, "the screen's track is not audible (peak %d)" % level)
+            else:
+                expect(level <= SILENT_PEAK, "music plays with midi 0 (peak %d)" % level)
+    return case
+
+
+def no_device(build, vga):
+    """No sound device, the patch set present: install_sound fails, the game says
+    so on the console and plays on silently without waiting for a terminal key."""
+    name = "audio-no-device.vga%d" % vga
+    with Session(build, name, settings={"vga": vga}, screens={1: DIAMOND}, audio=None) as s:
+        conf = os.path.join(build, "e2e-shots", name + ".asound.conf")
+        os.makedirs(os.path.dirname(conf), exist_ok=True)
+        with open(conf, "w") as f:
+            f.write("pcm.!default { type hw; card 97 }\nctl.!default { type hw; card 97 }\n")
+        s.extra_env["ALSA_CONFIG_PATH"] = conf
+        s.start()
+        s.pass_cover()
+        s.key("l", "moved-silently")
+        out, _ = s.output()
+        expect("An error occurred while attempting to install_sound." in out,
+               "no install_sound message on the console: %r" % out[-300:])
+        expect(s.running(), "the game stopped after the sound failure")
+
+
+CASES = {
+    "diamond-sound": diamond_case(1),
+    "diamond-silent": diamond_case(0),
+    "music-on": music_case(1),
+    "music-off": music_case(0),
+    "no-device": no_device,
+}
+
+if __name__ == "__main__":
+    sys.exit(run_cases(CASES))

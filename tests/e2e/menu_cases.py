@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""The options menu (F6), the help pages (F1) and the about box (F2) in the real
+game: what each draws, that it stays inside its box, and that the screen comes
+back when it closes. Screenshots stay in <build>/e2e-shots/menu-*/.
+
+    menu_cases.py --build BUILD_DIR [--vga 1|2] CASE
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from delvirk_e2e import E2EError, Session, run_cases, screen_file  # noqa: E402
+
+WALL = "#" * 40
+ROOM = screen_file([WALL, "#@  :::  *   X", "#   O", "#", WALL], "Menu Room")
+HELP_TXT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                        "assets", "content", "help.txt")
+
+
+def expect(condition, message):
+    if not condition:
+        raise E2EError(message)
+
+
+def box(vga, left, top, right, bottom, extra):
+    """A box given for 640 x 480, its right edge widened by extra x (scale - 1)."""
+    return (left // vga, top // vga, right // vga + extra * (vga - 1), bottom // vga)
+
+
+def inside(change, rect, what):
+    expect(change is not None, "%s drew nothing" % what)
+    x0, y0, x1, y1 = change
+    expect(x0 >= rect[0] and y0 >= rect[1] and x1 <= rect[2] and y1 <= rect[3],
+           "%s drew outside its box %s: the change spans %s" % (what, rect, change))
+
+
+def shows(s, image, x, y, text, fill, what):
+    bad = s.text_mismatch(image, x, y, text, {fill})
+    expect(bad == 0, "%s: %r at (%d, %d) differs from the game font in %d pixels"
+           % (what, text, x, y, bad))
+
+
+def game(build, name, vga):
+    settings = {"vga": vga, "midi": 0, "audio": 0, "level": 1}
+    return Session(build, "menu-%s.vga%d" % (name, vga), settings=settings, screens={1: ROOM})
+
+
+def case_options(build, vga):
+    with game(build, "options", vga) as s:
+        s.start()
+        _, before = s.pass_cover()
+        rect = box(vga, 110, 120, 420, 280, 40)
+        menu = s.key("F6", "options")
+        inside(menu.differs(before), rect, "the options menu")
+        fill = menu.pixel(rect[0] + 1, rect[1] + 1)
+        names = ("level set", "sprites", "starting level", "animation", "playback", "audio", "music")
+        values = ("standard levels", "baby explorer", " 1", "30", "80", "off", "off")
+        for i, (name, value) in enumerate(zip(names, values)):
+            y = (130 + 15 * i) // vga
+            shows(s, menu, 120 // vga, y, name, fill, "item %d" % i)
+            shows(s, menu, 260 // vga, y, value, fill, "value %d" % i)
+        shows(s, menu, 120 // vga, 240 // vga, "Select directory for finding levels", fill, "help line")
+        shows(s, menu, 120 // vga, 255 // vga, "Use arrow keys or ESC", fill, "hint")
+        selected = menu.pixel(*first_ink(s, menu, 120 // vga, 130 // vga, "level set", fill))
+        other = menu.pixel(*first_ink(s, menu, 120 // vga, 145 // vga, "sprites", fill))
+        expect(selected != other, "the selected item is not drawn in its own colour")
+        # Down to the animation, right twice: 40; the help line follows the selection.
+        for k in ("Down", "Down", "Down"):
+            s.key(k)
+        s.key("Right")
+        changed = s.key("Right", "animation-40")
+        shows(s, changed, 260 // vga, 175 // vga, "40", fill, "animation value")
+        shows(s, changed, 120 // vga, 240 // vga, "Large numbers slow down animation", fill, "help line")
+        expect(changed.pixel(*first_ink(s, changed, 120 // vga, 175 // vga, "animation", fill)) == selected,
+               "the animation item is not shown as selected")
+        closed = s.key("Escape", "closed")
+        expect(closed.differs(before) is None, "the screen is not as before after the menu closed: %s"
+               % (closed.differs(before),))
+
+
+def first_ink(s, image, x, y, text, fill):
+    """The first pixel of the text's ink, to read the colour it is drawn in."""
+    for dy in range(16):
+        for dx in range(60):
+            if image.pixel(x + dx, y + dy) != fill:
+                return (x + dx, y + dy)
+    raise E2EError("no ink of %r at (%d, %d)" % (text, x, y))
+
+
+def help_lines():
+    with open(HELP_TXT) as f:
+        return [line.rstrip("\n") for line in f]
+
+
+def case_help(build, vga):
+    lines = help_lines()
+    with game(build, "help", vga) as s:
+        s.start()
+        _, before = s.pass_cover()
+        rect = box(vga, 50, 30, 540, 420, 30)
+        legend = s.key("F1", "legend")
+        inside(legend.differs(before), rect, "the legend page")
+        fill = legend.pixel(rect[0] + 1, rect[1] + 1)
+        for i, name in ((0, "explorer"), (6, "rock"), (13, "baby monster"), (16, "thingy")):
+            shows(s, legend, (90 + 150 * (i // 6)) // vga, (40 + 18 * (i % 6)) // vga, name, fill,
+                  "legend entry %d" % i)
+        shows(s, legend, 60 // vga, 150 // vga, lines[0], fill, "help line 1")
+        shows(s, legend, 60 // vga, 390 // vga, "Hit any key to continue or ESC to exit.", fill, "hint")
+        page2 = s.key("space", "page-2")
+        inside(page2.differs(before), rect, "help page 2")
+        shows(s, page2, 60 // vga, 50 // vga, lines[15], fill, "help line 16")
+        shows(s, page2, 60 // vga, 65 // vga, lines[16].split()[0], fill, "first word of line 17")
+        closed = s.key("Escape", "closed")
+        top = s.layout.top
+        playfield = lambda image: image.crop(0, top, image.width, 256 // vga)
+        expect(playfield(closed).rgb == playfield(before).rgb, "the playfield is not restored")
+        bar = lambda image: image.crop(0, 0, image.width, 40 // vga)
+        expect(bar(closed).rgb == bar(before).rgb, "the key bar is not redrawn")
+
+
+def case_about(build, vga):
+    with game(build, "about", vga) as s:
+        s.start()
+        _, before = s.pass_cover()
+        rect = box(vga, 150, 120, 450, 290, 30)
+        about = s.key("F2", "about")
+        inside(about.differs(before), rect, "the about box")
+        fill = about.pixel(rect[0] + 1, rect[1] + 1)
+        shows(s, about, 160 // vga, 130 // vga, "Delvirk 4.00", fill, "about line 0")
+        shows(s, about, 160 // vga, 265 // vga, "Contact: the delvirk repository", fill, "about line 9")
+        closed = s.key("x", "closed")
+        expect(closed.differs(before) is None, "the screen is not as before after the about box")
+
+
+CASES = {"options": case_options, "help": case_help, "about": case_about}
+
+if __name__ == "__main__":
+    sys.exit(run_cases(CASES))
