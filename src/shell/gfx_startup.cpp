@@ -9,12 +9,10 @@
 // next sets it again (the cover its own, load_resources the sprite palette).
 #include "shell/shell.h"
 
-#include "engine/recording.h"
 #include "platform/platform.h"
 #include "shell/display.h"
 #include "shell/game.h"
 #include "shell/settings.h"
-#include "shell/sound.h"
 
 #include <allegro.h>
 #include <cstdlib>
@@ -25,16 +23,13 @@ namespace {
 const char SoundConfig[] = "[sound]\npatches = ./patches.dat\n";
 
 bool libraryStarted = false;
-bool windowOpen = false;
 
 void close_button_pressed(void) { platform_request_close(); }
 
 // Sets a window of the given size, 256 colours.
 int set_window_mode(int width, int height) {
     set_color_depth(8);
-    int r = set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0);
-    windowOpen = r == 0;
-    return r;
+    return set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0);
 }
 
 int set_svga_mode(void) {
@@ -46,10 +41,7 @@ int set_svga_mode(void) {
     return set_window_mode(640, 480);
 }
 
-void set_text_mode(void) {
-    set_gfx_mode(GFX_TEXT, 640, 480, 0, 0);
-    windowOpen = false;
-}
+void set_text_mode(void) { set_gfx_mode(GFX_TEXT, 640, 480, 0, 0); }
 
 }  // namespace
 
@@ -111,8 +103,10 @@ void show_title(void) {
 void set_game_display(void) {
     ScaleFactor = Settings.vga;
     if (Settings.vga != 1 || set_svga_mode() == 0) return;
+    char reason[ALLEGRO_ERROR_SIZE];
+    ustrzcpy(reason, sizeof reason, allegro_error);
     set_text_mode();
-    console_out("%s\n\n", allegro_error);
+    console_out("%s\n\n", reason);
     console_out("The program was unable to switch to SVGA mode using your\n");
     console_out("video adapter driver and running in MSDOS. It requires a\n");
     console_out("screen 640 by 480 by 8 bits. A UniVBE drive may fix this\n");
