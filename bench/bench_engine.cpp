@@ -1,0 +1,247 @@
+// bench_engine.cpp: the cost of the play engine with the real drawing on memory
+// bitmaps: one move turn on a typical screen, a long fall, a chain of bombs and
+// whole solutions played back over a level set. The pauses are 0 and the
+// platform is the scripted one, so what is measured is the engine and the
+// drawing, not the game's own waits.
+#include <benchmark/benchmark.h>
+
+#include <allegro.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/monsters.h"
+#include "engine/physics.h"
+#include "engine/recording.h"
+#include "engine/state.h"
+#include "platform/scripted.h"
+#include "screen/grid.h"
+#include "shell/display.h"
+#include "shell/game.h"
+#include "shell/settings.h"
+#include "ui/options.h"
+#include "ui/playfield.h"
+
+#ifndef GAME_DIR
+#define GAME_DIR "."
+#endif
+#ifndef SOURCE_DIR
+#define SOURCE_DIR "."
+#endif
+
+namespace {
+
+ScriptedPlatform Script;
+long Turns = 0;
+
+void count_turn(int) { ++Turns; }
+
+// 28 memory bitmaps (object 16 a palette) when the built sprite file is missing.
+DATAFILE *made_sprites(int cs) {
+    DATAFILE *d = (DATAFILE *)calloc(29, sizeof(DATAFILE));
+    for (int n = 0; n < 28; n++) {
+        if (n == PaletteObject) {
+            d[n].dat = calloc(1, sizeof(PALETTE));
+            d[n].type = DAT_PALETTE;
+            d[n].size = sizeof(PALETTE);
+            continue;
+        }
+        BITMAP *b = create_bitmap_ex(8, cs, cs);
+        clear_to_color(b, 0);
+        rectfill(b, 2, 2, cs - 3, cs - 3, 100 + n);
+        if (n >= FirstTileObject) clear_to_color(b, 150 + n);
+        d[n].dat = b;
+        d[n].type = DAT_BITMAP;
+        d[n].size = cs * cs;
+    }
+    d[28].type = DAT_END;
+    return d;
+}
+
+// The library without a display, the 640 x 480 mode on memory bitmaps, the
+// engine's globals as at the start of a run, and the scripted platform.
+void set_up() {
+    if (!system_driver) {
+        install_allegro(SYSTEM_NONE, &errno, atexit);
+        set_color_depth(8);
+    }
+    if (screen) destroy_bitmap(screen);
+    if (SpriteData) unload_datafile(SpriteData);
+    ScaleFactor = 1;
+    CellSize = 16;
+    GameFont = font;
+    screen = create_bitmap_ex(8, 640, 480);
+    clear_to_color(screen, 0);
+    if (!PlayfieldBitmap) PlayfieldBitmap = create_bitmap_ex(8, 640, 256);
+    if (!KeyBarBitmap) KeyBarBitmap = create_bitmap_ex(8, 640, 40);
+    SpriteData = exists(GAME_DIR "/dat/delvspr0.dat") ? load_datafile(GAME_DIR "/dat/delvspr0.dat") : nullptr;
+    if (!SpriteData) SpriteData = made_sprites(CellSize);
+
+    Game = GameState();
+    Settings = SettingsRecord();
+    Settings.pause1 = 0;
+    Settings.pause2 = 0;
+    discard_monster_list();
+    if (!RecordBuffer) allocate_record_buffer();
+    memset(RecordBuffer, 0, RecordBufferSize);
+    RecordPos = RecordEnd = 0;
+    PlayMode = KeyboardMode;
+    PlaybackAvailable = 0;
+    SolutionStoreEnabled = 0;
+    InMotion = 0;
+    FullView = 1;
+    ReloadScreen = 0;
+    CurrentScreen = 1;
+    strcpy(KeyLetters, "kjhl");
+    Script = ScriptedPlatform();
+    platform_use_script(&Script);
+    MoveTurnHook = count_turn;
+}
+
+void load_rows(const std::vector<std::string> &rows, char fill) {
+    for (int r = 0; r < GridRows; r++) {
+        for (int c = 0; c < GridCols; c++)
+            ScreenGrid[r][c] = r < (int)rows.size() && c < (int)rows[r].size() ? rows[r][c] : fill;
+        ScreenGrid[r][GridCols] = '\n';
+    }
+}
+
+// A screen as a player meets it: rock, dust, diamonds and boulders, a monster
+// shut in its den, two baby monsters walking round rock and the explorer in a
+// dug corridor.
+const std::vector<std::string> TypicalScreen = {
+    "########################################",
+    "#::::O:::*::::O::::::#::::*:::O:::::::*#",
+    "#:O::::::::::::::*:::#:::::::::::::O:::#",
+    "#::::*:::::O::::::::::::::O::::*:::::::#",
+    "#::::::::##::::::::######:::::::::O::::#",
+    "#:::O::::##:::*::::#    #::::::::::::::#",
+    "#::::::::::::::::::# ## #::::*::::::::O#",
+    "#:*:::::::::O::::::#S## #:::::::::::::::",
+    "#::::::::::::::::::#    #:::O::::*::::::",
+    "#:::::O::::*:::::::######::::::::::::::#",
+    "#::::::@              ::::#######::::*:#",
+    "#:::*:::::::O::::::::::::::#M  S#::::::#",
+    "#:::::::::::::::O::::::::::#  ##:::O:::#",
+    "#::O::::::*:::::::::::*::::#######:::::#",
+    "#::::::::::::::O:::::::::::::::::::::*:#",
+    "########################################",
+};
+
+// One move turn: the explorer walks to and fro in his corridor while the
+// monsters take their steps (argument 1: the same screen without monsters).
+// Each batch is one attempt of many turns. Every refresh copies the whole
+// playfield to the display bitmap; the monster and each baby monster refresh
+// twice per step, so on the typical screen that copy is most of the cost.
+void BM_MoveTurn(benchmark::State &state) {
+    set_up();
+    std::vector<std::string> rows = TypicalScreen;
+    if (state.range(0) == 1)
+        for (std::string &r : rows)
+            for (char &c : r)
+                if (c == 'M' || c == 'S') c = ' ';
+    const int keysPerAttempt = 2000;
+    long turns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        load_rows(rows, '#');
+        Script = ScriptedPlatform();
+        for (int i = 0; i < keysPerAttempt; ++i) Script.type(i % 20 < 10 ? 'l' : 'h');
+        Turns = 0;
+        state.ResumeTiming();
+        int score = 0;
+        benchmark::DoNotOptimize(play_screen(&CurrentScreen, &score, 0, KeyLetters));
+        turns += Turns;
+    }
+    state.SetItemsProcessed(turns);
+    state.counters["turns/s"] = benchmark::Counter((double)turns, benchmark::Counter::kIsRate);
+    state.counters["time/turn"] = benchmark::Counter(
+        (double)turns, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MoveTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A boulder falling the whole height of the field, one drawn step per cell.
+void BM_LongFall(benchmark::State &state) {
+    set_up();
+    std::vector<std::string> rows(GridRows, std::string(GridCols, ':'));
+    for (int r = 0; r < GridRows; ++r) rows[r][20] = ' ';
+    rows[0][20] = 'O';
+    long steps = 0;
+    for (auto _ : state) {
+        load_rows(rows, ':');
+        Script.waits.clear();
+        settle_cell(20, 1);
+        steps += (long)Script.waits.size();
+    }
+    state.SetItemsProcessed(steps);
+    state.counters["steps/s"] = benchmark::Counter((double)steps, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LongFall)->Unit(benchmark::kMicrosecond);
+
+// An arrow sets off the first of 36 bombs in a row; each sets off the next.
+void BM_BombChain(benchmark::State &state) {
+    set_up();
+    std::vector<std::string> rows(GridRows, std::string(GridCols, ':'));
+    rows[7] = "> " + std::string(36, 'B') + "::";
+    for (auto _ : state) {
+        load_rows(rows, ':');
+        InMotion = 0;
+        benchmark::DoNotOptimize(settle_cell(1, 7));
+    }
+    state.SetItemsProcessed(state.iterations() * 36);
+    state.counters["bombs/s"] =
+        benchmark::Counter((double)state.iterations() * 36, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BombChain)->Unit(benchmark::kMicrosecond);
+
+// Every stored solution of the training levels played back, as the replay
+// tool's --check does; a screen built here when there are none.
+void BM_PlayBackSolutions(benchmark::State &state) {
+    set_up();
+    const std::string levels = SOURCE_DIR "/assets/content/easy";
+    const std::string solutions = SOURCE_DIR "/assets/solutions/easy";
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd) || chdir(levels.c_str()) != 0) {
+        state.SkipWithError("no level set");
+        return;
+    }
+    strcpy(LevelDirectory, ".");
+    std::vector<int> screens;
+    for (int n = 1; n < 100; ++n) {
+        std::string s = "screen." + std::to_string(n), p = solutions + "/path." + std::to_string(n);
+        if (access(s.c_str(), R_OK) == 0 && access(p.c_str(), R_OK) == 0) screens.push_back(n);
+    }
+    long turns = 0, completed = 0;
+    for (auto _ : state) {
+        for (int n : screens) {
+            state.PauseTiming();
+            memset(RecordBuffer, 0, RecordBufferSize);
+            RecordPos = RecordEnd = 0;
+            PlayMode = KeyboardMode;
+            Script = ScriptedPlatform();
+            int moveLimit = 0;
+            read_screen(n, &moveLimit);
+            read_solution_file((solutions + "/path." + std::to_string(n)).c_str(), 0);
+            PlayMode = PlaybackMode;
+            PlaybackAvailable = 0;
+            CurrentScreen = n;
+            Turns = 0;
+            state.ResumeTiming();
+            int score = 0;
+            if (!play_screen(&CurrentScreen, &score, moveLimit, KeyLetters)) ++completed;
+            turns += Turns;
+        }
+    }
+    if (chdir(cwd) != 0) state.SkipWithError("cannot go back");
+    state.SetItemsProcessed(turns);
+    state.counters["screens"] = (double)screens.size();
+    state.counters["completed"] = (double)completed / (double)state.iterations();
+    state.counters["turns/s"] = benchmark::Counter((double)turns, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlayBackSolutions)->Unit(benchmark::kMillisecond);
+
+}  // namespace
