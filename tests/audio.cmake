@@ -3,14 +3,14 @@
 # to a file; the menu cases take screenshots in both display modes.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
-  foreach(case diamond-sound diamond-silent music-on music-off no-device)
+  foreach(case diamond-sound diamond-silent music-on music-off menu-music no-device)
     add_test(NAME e2e.audio.${case}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/audio_cases.py
               --build ${CMAKE_BINARY_DIR} --vga 1 ${case})
     set_tests_properties(e2e.audio.${case} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
   endforeach()
   foreach(vga 1 2)
-    foreach(case options help about)
+    foreach(case options sprites help about)
       add_test(NAME e2e.menu.${case}.vga${vga}
         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/menu_cases.py
                 --build ${CMAKE_BINARY_DIR} --vga ${vga} ${case})

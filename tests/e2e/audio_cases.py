@@ -112,6 +112,37 @@ def music_case(midi):
     return case
 
 
+def menu_music(build, vga):
+    """The options menu switches the music off at once, and on again."""
+    name = "audio-menu-music.vga%d" % vga
+    cap_path = os.path.join(build, "e2e-shots", name + ".raw")
+    if os.path.exists(cap_path):
+        os.remove(cap_path)
+    with session(build, name, vga, cap_path, audio=0, midi=1) as s:
+        cap = Capture(cap_path)
+        s.start()
+        s.pass_cover()
+
+        def toggle_music(arrow):
+            s.key("F6")
+            for _ in range(6):
+                s.key("Down")
+            s.key(arrow)
+            s.key("Escape")
+
+        mark = cap.size()
+        playing = cap.peak(mark, cap.wait_grown(mark, 1.0))
+        expect(playing >= SOUND_PEAK, "the track is not playing before the menu (peak %d)" % playing)
+        toggle_music("Left")
+        mark = cap.size()
+        off = cap.peak(mark, cap.wait_grown(mark, 1.5))
+        expect(off <= SILENT_PEAK, "music off in the menu did not stop the track (peak %d)" % off)
+        toggle_music("Right")
+        mark = cap.size()
+        on = cap.peak(mark, cap.wait_grown(mark, 1.5))
+        expect(on >= SOUND_PEAK, "music on in the menu did not start the track (peak %d)" % on)
+
+
 def no_device(build, vga):
     """No sound device, the patch set present: install_sound fails, the game says
     so on the console and plays on silently without waiting for a terminal key."""
@@ -136,6 +167,7 @@ CASES = {
     "diamond-silent": diamond_case(0),
     "music-on": music_case(1),
     "music-off": music_case(0),
+    "menu-music": menu_music,
     "no-device": no_device,
 }
 

@@ -79,6 +79,22 @@ def case_options(build, vga):
                % (closed.differs(before),))
 
 
+def case_sprites(build, vga):
+    """Choosing the other sprite set in the menu redraws every cell with it."""
+    with game(build, "sprites", vga) as s:
+        s.start()
+        _, before = s.pass_cover()
+        lay = s.layout
+        s.key("F6")
+        s.key("Down")
+        s.key("Right", "girl-explorer")
+        after = s.key("Escape", "other-sprites")
+        explorer_before, explorer_after = lay.cell_image(before, 1, 1), lay.cell_image(after, 1, 1)
+        expect(explorer_before.rgb != explorer_after.rgb, "the explorer is drawn as before")
+        bar = lambda image: image.crop(0, 0, image.width, 40 // vga)
+        expect(bar(after).rgb == bar(before).rgb, "the key bar changed with the sprites")
+
+
 def first_ink(s, image, x, y, text, fill):
     """The first pixel of the text's ink, to read the colour it is drawn in."""
     for dy in range(16):
@@ -133,7 +149,7 @@ def case_about(build, vga):
         expect(closed.differs(before) is None, "the screen is not as before after the about box")
 
 
-CASES = {"options": case_options, "help": case_help, "about": case_about}
+CASES = {"options": case_options, "sprites": case_sprites, "help": case_help, "about": case_about}
 
 if __name__ == "__main__":
     sys.exit(run_cases(CASES))
