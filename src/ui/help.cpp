@@ -5,6 +5,8 @@
 // read 99 characters at a time, so a long file line becomes two display lines.
 #include "ui/help.h"
 
+#include <allegro.h>
+
 #include "platform/platform.h"
 #include "shell/display.h"
 #include "shell/game.h"

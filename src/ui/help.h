@@ -1,7 +1,12 @@
 // help.h: the legend and help pages (F1) and the about box (F2).
+//
+// The turn loop includes this header, so it names the library's bitmap and font
+// types without including the library.
 #pragma once
-#include <allegro.h>
 #include <cstdio>
+
+struct BITMAP;
+struct FONT;
 
 void show_help(void);
 void show_about(void);
@@ -24,10 +29,10 @@ struct JustifiedWord {
 // line is spread, with their places in words; 0 when it is written unsplit at left
 // (fewer than three words, words too wide for the margins, or a gap wider than
 // largestGap).
-int justify_line(FONT *f, const char *text, int left, int right, int largestGap,
+int justify_line(struct FONT *f, const char *text, int left, int right, int largestGap,
                  JustifiedWord words[JustifyMaxWords]);
 // Draws one line, spread to both margins when it qualifies.
-void draw_justified_line(BITMAP *bmp, FONT *f, const char *text, int left, int right,
+void draw_justified_line(struct BITMAP *bmp, struct FONT *f, const char *text, int left, int right,
                          int largestGap, int y, int colour);
 
 // Fills the help box and draws the 17 symbols of the legend with their names.
