@@ -18,3 +18,10 @@ if(Python3_Interpreter_FOUND)
     endforeach()
   endforeach()
 endif()
+
+# The built sound effects: fourteen samples, short, unclipped and equally loud.
+if(Python3_Interpreter_FOUND)
+  add_test(NAME audio.samples
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/mkaudio/check_samples.py
+            ${GAME_DIR}/dat/samples.dat ${CMAKE_BINARY_DIR}/audio-work/samples)
+endif()

@@ -21,7 +21,8 @@ TARGET_RMS_DB = -16.0   # every effect is brought to this RMS level
 
 
 def sox(*args):
-    subprocess.run(["sox", *args], check=True, stderr=subprocess.PIPE)
+    # -R: the same noise on every build, so the file does not change needlessly.
+    subprocess.run(["sox", "-R", *args], check=True, stderr=subprocess.PIPE)
 
 
 def stat(path):
