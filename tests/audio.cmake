@@ -10,7 +10,7 @@ if(Python3_Interpreter_FOUND)
     set_tests_properties(e2e.audio.${case} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
   endforeach()
   foreach(vga 1 2)
-    foreach(case options sprites help about)
+    foreach(case options sprites help help-missing about)
       add_test(NAME e2e.menu.${case}.vga${vga}
         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/menu_cases.py
                 --build ${CMAKE_BINARY_DIR} --vga ${vga} ${case})

@@ -135,6 +135,24 @@ def case_help(build, vga):
         expect(bar(closed).rgb == bar(before).rgb, "the key bar is not redrawn")
 
 
+def case_help_missing(build, vga):
+    """Without help.txt the legend page says so, and one key closes the help."""
+    with game(build, "help-missing", vga) as s:
+        s.start()
+        _, before = s.pass_cover()
+        os.remove(s.path("help.txt"))
+        rect = box(vga, 50, 30, 540, 420, 30)
+        legend = s.key("F1", "legend-only")
+        inside(legend.differs(before), rect, "the legend page")
+        fill = legend.pixel(rect[0] + 1, rect[1] + 1)
+        shows(s, legend, 90 // vga, 40 // vga, "explorer", fill, "legend entry 0")
+        shows(s, legend, 60 // vga, 150 // vga, "help.txt not found", fill, "the missing file")
+        closed = s.key("space", "closed")
+        top = s.layout.top
+        expect(closed.crop(0, top, closed.width, 256 // vga).rgb ==
+               before.crop(0, top, before.width, 256 // vga).rgb, "one key did not close the help")
+
+
 def case_about(build, vga):
     with game(build, "about", vga) as s:
         s.start()
@@ -149,7 +167,8 @@ def case_about(build, vga):
         expect(closed.differs(before) is None, "the screen is not as before after the about box")
 
 
-CASES = {"options": case_options, "sprites": case_sprites, "help": case_help, "about": case_about}
+CASES = {"options": case_options, "sprites": case_sprites, "help": case_help,
+         "help-missing": case_help_missing, "about": case_about}
 
 if __name__ == "__main__":
     sys.exit(run_cases(CASES))
