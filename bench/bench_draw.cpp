@@ -76,11 +76,16 @@ void BM_DrawGrid(benchmark::State &state) {
 }
 BENCHMARK(BM_DrawGrid)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+// A whole copy of the field, as after a dialog or a key (a refresh with nothing
+// drawn since the last one copies nothing).
 void BM_RefreshFullView(benchmark::State &state) {
     set_up((int)state.range(0));
     draw_grid(ScreenGrid);
     FullView = 1;
-    for (auto _ : state) refresh_playfield();
+    for (auto _ : state) {
+        invalidate_playfield_view();
+        refresh_playfield();
+    }
     state.SetLabel(state.range(0) == 1 ? "640x480" : "320x240");
 }
 BENCHMARK(BM_RefreshFullView)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

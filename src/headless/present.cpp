@@ -45,6 +45,7 @@ void draw_cell(int row, int column, char symbol) { log_event(PresentEvent::DrawC
 void draw_grid(const char (*)[GridRowBytes]) { log_event(PresentEvent::DrawGrid); }
 void refresh_playfield(void) { log_event(PresentEvent::Refresh); }
 void show_full_view(void) { log_event(PresentEvent::FullView); }
+void invalidate_playfield_view(void) {}
 void show_zoomed_view(void) { log_event(PresentEvent::ZoomView); }
 void clear_below_playfield(void) { log_event(PresentEvent::ClearBelow); }
 int background_tile(int screenNumber) { return 23 + screenNumber % 5; }

@@ -11,6 +11,9 @@ void draw_grid(const char (*grid)[GridRowBytes]);
 // Shows the playfield in the current view.
 void refresh_playfield(void);
 void show_full_view(void);
+// Makes the next full-view refresh copy the whole field (something other than
+// the playfield drew over it without the player taking a key).
+void invalidate_playfield_view(void);
 void show_zoomed_view(void);
 // Clears the band below the full view that the zoomed view covers.
 void clear_below_playfield(void);
