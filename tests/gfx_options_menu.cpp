@@ -1,6 +1,7 @@
 // The options menu: its value rules, keys, what closing it changes, and its box.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <unistd.h>
 #include <vector>
 
@@ -151,6 +152,30 @@ TEST_F(OptionsMenuTest, ASpriteSetThatCannotBeLoadedKeepsTheOldOne) {
     EXPECT_EQ(Settings.sprite, 0);
     EXPECT_EQ(LoadedSpriteSet, 0);
     EXPECT_TRUE(keys.keys.empty());
+}
+
+// Music on in the menu with no list plays nothing; a listed track that is not
+// there is reported in a message box (one key), and nothing is left loaded.
+TEST_F(OptionsMenuTest, MusicOnWithoutATrackReportsOnlyAMissingFile) {
+    const std::vector<int> musicOn = {GKEY_DOWN, GKEY_DOWN, GKEY_DOWN, GKEY_DOWN, GKEY_DOWN,
+                                      GKEY_DOWN, GKEY_RIGHT, GKEY_ESC};
+    // An empty list: no track and no message.
+    menu_in("/", keys, musicOn);
+    EXPECT_EQ(Settings.midi, 1);
+    EXPECT_TRUE(keys.keys.empty());
+    EXPECT_FALSE(keys.ranOut);
+    // A list whose track is missing.
+    Settings.midi = 0;
+    MusicCount = 1;
+    snprintf(MusicList[0], sizeof MusicList[0], "%s", "nowhere.mid");
+    std::vector<int> typed = musicOn;
+    typed.push_back(' ');  // for the message box
+    menu_in("/", keys, typed);
+    EXPECT_TRUE(keys.keys.empty()) << "the missing track was not reported";
+    EXPECT_FALSE(keys.ranOut);
+    EXPECT_EQ(MusicLoaded, 0);
+    EXPECT_EQ(CurrentMidi, nullptr);
+    MusicCount = 0;
 }
 
 TEST_F(OptionsMenuTest, TheBoxShowsItemsValuesAndHelpInsideIt) {
