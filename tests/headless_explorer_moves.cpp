@@ -42,7 +42,9 @@ TEST_P(ExplorerMoves, EndsAsExpected) {
     for (size_t r = 0; r < c.after.size(); r++)
         EXPECT_EQ(a.grid[r].substr(0, c.after[r].size()), c.after[r]) << "row " << r;
     EXPECT_EQ(a.sounds(), c.sounds);
-    if (c.movesLeft != -99) EXPECT_EQ(a.state.movesLeft, c.movesLeft);
+    if (c.movesLeft != -99) {
+        EXPECT_EQ(a.state.movesLeft, c.movesLeft);
+    }
 }
 
 const std::string Q = "quitting the game";

@@ -78,6 +78,10 @@ const PlayCase PlayCases[] = {
     {"file_letters_under_other_keys", {":::", "@::"}, "wsad", "lk", 10,
      {keys("", {CtrlL, GKEY_F5, GKEY_ESC})}, -1,
      "quitting the game", 1, 0, "lk)", 0, 1, "lk", "", 8},
+    // Movement letters above 127 play back as the same keys that typed them.
+    {"file_letters_under_high_letters", {":::", "@::"}, "\xe9\xe8\xe0\xf9", "lk", 10,
+     {keys("", {CtrlL, GKEY_F5, GKEY_ESC})}, -1,
+     "quitting the game", 1, 0, "lk)", 0, 1, "lk", "", 8},
 };
 
 int WaitsLeft = -1;

@@ -84,7 +84,9 @@ int play_next_byte(void) {
     signed char b = (signed char)RecordBuffer[RecordPos++];
     if (b == 0) return EndMarker;
     int i = movement_index(CanonicalLetters, b);
-    return i >= 0 ? KeyLetters[i] : b;
+    // A movement letter comes back as the key code that types it (0-255), which
+    // is what the turn loop compares with KeyLetters.
+    return i >= 0 ? (unsigned char)KeyLetters[i] : b;
 }
 
 void mark_restart(void) {

@@ -46,9 +46,10 @@ void allocate_record_buffer(void);
 int record_byte(char b);
 
 // Playback mode: the next byte to play, as a signed character, and RecordPos
-// advances past it. A canonical letter comes back as the current KeyLetters
-// letter; any other byte as it stands, except that a zero byte comes back as
-// EndMarker. At the end of the buffer it returns EndMarker without advancing.
+// advances past it. A canonical letter comes back as the key code of the
+// current KeyLetters letter (0-255, as typed); any other byte as it stands,
+// except that a zero byte comes back as EndMarker. At the end of the buffer it
+// returns EndMarker without advancing.
 // The caller does the pause2 wait and uses a move for bytes other than ' ' and
 // EndMarker, then handles the byte as a typed key (EndMarker: call
 // end_playback_at_marker).
