@@ -23,6 +23,7 @@ struct MoveCase {
     std::vector<int> sounds;
     int movesLeft = -99;            // checked unless -99
 };
+void PrintTo(const MoveCase &c, std::ostream *os) { *os << c.name; }
 
 std::string row40(const std::string &head, char fill, const std::string &tail) {
     return head + std::string(GridCols - head.size() - tail.size(), fill) + tail;
@@ -110,6 +111,12 @@ INSTANTIATE_TEST_SUITE_P(Explorer, ExplorerMoves, ::testing::Values(
     MoveCase{"teleport", {"@T A"}, "l", 0, "quitting the game", 20, 3, 0, {"   @"}, {TeleportArrival}},
     MoveCase{"teleport is used up", {"@T A"}, "lhh", 0, "quitting the game", 20, 1, 0, {" @  "},
              {TeleportArrival}},
+    // Round the origin only while nobody is killed: the boulder over the
+    // teleport falls on the arrival cell, so the one left of the origin stays.
+    MoveCase{"teleport kill stops the settling round the origin", {"####", "###O", "#O@T", "# #A"}, "l", 0,
+             "a falling boulder", 20, 3, 3, {"####", "### ", "#O O", "# #@"}, {BoulderStep, BoulderHit, TeleportArrival}},
+    MoveCase{"teleport settles round the origin", {"####", "####", "#O@T", "# #A"}, "l", 0,
+             "quitting the game", 20, 3, 3, {"####", "####", "#   ", "#O#@"}, {BoulderStep, TeleportArrival}},
     MoveCase{"arrival on a boulder", {"@OA#", "#T##"}, "lj", 0, "quitting the game", 20, 2, 0, {"  @#", "# ##"},
              {TeleportArrival}}));
 
