@@ -187,6 +187,27 @@ TEST_F(HeadlessTest, TeleportOutOfOrderVanishesWithANoteOnTheConsole) {
     EXPECT_EQ(describe(a.only({PresentEvent::MovesLeft})), "moves 4|moves 4");
 }
 
+// A push draws the explorer's old cell, then the explorer, then the object in
+// its new cell (rows and columns as draw_cell takes them).
+TEST_F(HeadlessTest, PushDrawsOldCellExplorerThenObject) {
+    struct Case {
+        const char *name;
+        std::vector<std::string> rows;
+        const char *keys, *draws;
+    } cases[] = {
+        {"boulder", {"@O "}, "l", "cell 0 0  |cell 0 1 @|cell 0 2 O"},
+        {"balloon", {" ^@"}, "h", "cell 0 2  |cell 0 1 @|cell 0 0 ^"},
+        {"arrow", {"@", "<", " "}, "j", "cell 0 0  |cell 1 0 @|cell 2 0 <"},
+        {"thingy", {" ", "~", "@"}, "k", "cell 2 0  |cell 1 0 @|cell 0 0 ~"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_engine();
+        load_screen(c.rows, '#');
+        EXPECT_EQ(describe(play(c.keys).only({PresentEvent::DrawCell})), c.draws);
+    }
+}
+
 // The cells a push hands to the physics, seen through which boulders and
 // balloons start to move first: each one falls (or rises) into a cell only when
 // that cell is looked at.
