@@ -86,6 +86,12 @@ INSTANTIATE_TEST_SUITE_P(Explorer, ExplorerMoves, ::testing::Values(
     MoveCase{"arrow down", {"@", "<", " "}, "j", 0, "quitting the game", 0, 0, 1, {" ", "@", "<"}, {}},
     MoveCase{"arrow up at row 0 is blocked", {">", "@"}, "k", 0, "quitting the game", 0, 0, 1, {">", "@"}, {}},
     MoveCase{"arrow sideways is blocked", {"@> "}, "l", 0, "quitting the game", 0, 0, 0, {"@> "}, {}},
+    // Beside the arrow's old cell the push looks in the explorer's new row when
+    // it goes up and in his old row when it goes down: the boulder falls there.
+    MoveCase{"arrow up looks beside the explorer's new cell", {"####", "# O#", "#< #", "#@##"}, "k", 0,
+             "quitting the game", 0, 1, 2, {"####", "#< #", "#@O#", "# ##"}, {BoulderStep}},
+    MoveCase{"arrow down looks beside the explorer's old cell", {"##O#", "#@ #", "#<##", "# ##"}, "j", 0,
+             "quitting the game", 0, 1, 2, {"## #", "# O#", "#@##", "#<##"}, {BoulderStep}},
     MoveCase{"arrow crushes the monster", {"@", ">", "M"}, "j", 0, "quitting the game", 100, 0, 1,
              {" ", "@", ">"}, {}},
 
