@@ -292,7 +292,10 @@ TEST_F(TurnLoop, CompletionSetsTheNextLevelAndStartsMusicWhenOn) {
         Attempt a = play("l");
         EXPECT_TRUE(a.completed);
         EXPECT_EQ(Settings.level, 7);
-        EXPECT_EQ(a.only({PresentEvent::Music}).size(), (size_t)midi);
+        // The sound and the message of the stored solution come first, then the
+        // next level's music.
+        EXPECT_EQ(describe(a.only({PresentEvent::Sound, PresentEvent::Completion, PresentEvent::Music})),
+                  midi ? "sound 8|completion 0|music 7" : "sound 8|completion 0");
         EXPECT_EQ(a.state.explorerX, 0);  // not drawn in the exit, no further turn
         EXPECT_EQ(MoveTurns, 0);
     }
