@@ -253,6 +253,9 @@ TEST_F(TurnLoop, WaysOut) {
         {"death", {"@M"}, {'l'}, 1, 0, 5, false, "a hungry monster", 5, 1},
         {"out of moves", {"@   "}, {'l', 'l'}, 1, 2, 0, false, "running out of moves", 0, 1},
         {"completed", {"@:X"}, {'l', 'l'}, 4, 0, 5, true, "", 256, 0},
+        {"completed with the last move", {"@X"}, {'l'}, 1, 1, 5, true, "", 255, 0},
+        // The rest of the turn runs for a killed explorer: the last cause stands.
+        {"mine with the last move", {"@!"}, {'l'}, 1, 1, 5, false, "running out of moves", 5, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
