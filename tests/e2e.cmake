@@ -14,10 +14,10 @@ add_executable(e2e-render-text ${CMAKE_CURRENT_SOURCE_DIR}/e2e/render_text.c)
 target_link_libraries(e2e-render-text ${ALLEGRO_LIBRARIES} m)
 set_target_properties(e2e-render-text PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
-# Cases that need parts of the game still being written. They run, and a failure
-# is printed but counted as skipped; empty this list as the parts land.
-set(DELVIRK_E2E_PENDING start play complete replay saverestore close)
-set(DELVIRK_E2E_PENDING_WHY "the game's start-up, drawing and turn loop are not all in place yet")
+# Cases that need a part of the game still being written: they run, and a failure
+# is printed but counted as skipped. Keep this list empty once the parts are in.
+set(DELVIRK_E2E_PENDING)
+set(DELVIRK_E2E_PENDING_WHY "a part of the game it needs is not in place yet")
 
 if(Python3_Interpreter_FOUND)
   foreach(vga 1 2)

@@ -461,9 +461,6 @@ class Session:
         """The game's window id (the only client of the private X server that
         the library names with its class), waited for."""
         def look():
-            if not self.running() and self.proc.returncode == 0 and not any(self.output()):
-                raise Skip("the game binary ends at once without opening a window: "
-                           "it is not playable yet")
             self._check_alive()
             r = self._x("xdotool", "search", "--onlyvisible", "--class", "allegro", check=False)
             ids = r.stdout.split()

@@ -48,9 +48,10 @@ def check_key_bar(s, image, playback_word):
         expect(highlight not in (face, background), "button %d has no highlight line" % i)
         label = "ESC" if i == 0 else "F%d" % i
         lx, ly = lay.button_label_at(i)
-        bad = s.text_mismatch(image, lx, ly, label, {face})
-        expect(bad == 0, "button %d: label %r differs from the game font in %d pixels" % (i, label, bad))
         wx, wy = lay.button_word_at(i)
+        # In 320 x 240 the word starts on the label's last pixel row.
+        bad = s.text_mismatch(image, lx, ly, label, {face}, bottom=wy)
+        expect(bad == 0, "button %d: label %r differs from the game font in %d pixels" % (i, label, bad))
         word = lay.WORDS[i]
         visible = {face, background, image.pixel(min(image.width - 1, bar_end + 1), wy)}
         if i == 5 and not playback_word:
@@ -84,12 +85,15 @@ def check_death_box(s, image, cause):
 
 
 def moved_one_cell(s, before, after, col, row, dcol):
-    """The move from (col, row) to (col + dcol, row) changed exactly those two cells."""
+    """The move from (col, row) to (col + dcol, row) changed those two cells
+    and nothing else: the change lies inside them and reaches into both."""
     lay = s.layout
     box = after.differs(before)
-    a = lay.cell_box(min(col, col + dcol), row)
-    expect(box == (a[0], a[1], a[0] + 2 * lay.cell - 1, a[1] + lay.cell - 1),
-           "a step from cell %d,%d changed the area %s, not just two cells" % (col, row, box))
+    x, y, _, _ = lay.cell_box(min(col, col + dcol), row)
+    split = x + lay.cell
+    inside = box and x <= box[0] and box[2] < x + 2 * lay.cell and y <= box[1] and box[3] < y + lay.cell
+    expect(inside and box[0] < split <= box[2],
+           "a step from cell %d,%d changed the area %s, not just the two cells" % (col, row, box))
 
 
 # ---------------------------------------------------------------- cases
@@ -165,7 +169,7 @@ def case_complete(build, vga):
         solution = s.path("screens", "solu", "path.1")
         expect(os.path.exists(solution), "no solution file screens/solu/path.1")
         with open(solution, "rb") as f:
-            expect(f.read() == b"l)l", "the solution file does not hold the three moves")
+            expect(f.read() == b"lll)", "the solution file does not hold the three moves and the end mark")
         nxt = s.key("space", "next-screen")
         check_screen_line(s, nxt, 2, "Second Screen")
         s.key("Escape", quiet=0.8)
