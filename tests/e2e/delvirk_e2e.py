@@ -367,6 +367,8 @@ class Session:
         self.mode = MODE_SIZES[2]  # the cover is shown in 320 x 240
         self.last = None  # last picture taken (Image)
         self.last_raw = None
+        self.started = None
+        self.actions = []  # (seconds since start, what) for failure reports
 
     # -- life cycle
 
@@ -404,6 +406,7 @@ class Session:
             env["ALSA_CONFIG_PATH"] = conf
         self.stdout_path = os.path.join(self.tmp, "stdout.txt")
         self.stderr_path = os.path.join(self.tmp, "stderr.txt")
+        self.started = time.monotonic()
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
             self.proc = subprocess.Popen([binary] + list(args), cwd=self.game_dir, env=env,
                                          stdin=subprocess.DEVNULL, stdout=out, stderr=err)
@@ -432,11 +435,25 @@ class Session:
         with open(self.stdout_path, "rb") as o, open(self.stderr_path, "rb") as e:
             return o.read().decode(errors="replace"), e.read().decode(errors="replace")
 
+    def note(self, what):
+        self.actions.append((time.monotonic() - (self.started or time.monotonic()), what))
+
+    def history(self):
+        return "; ".join("%.2fs %s" % a for a in self.actions[-8:])
+
     def _check_alive(self):
         if not self.running():
             out, err = self.output()
             raise E2EError("the game ended (status %s) while a picture was expected;\n"
-                           "stdout: %s\nstderr: %s" % (self.proc.returncode, out[-600:], err[-600:]))
+                           "last actions: %s\nstdout: %s\nstderr: %s"
+                           % (self.proc.returncode, self.history(), out[-600:], err[-600:]))
+
+    def _ended_within(self, seconds):
+        try:
+            self.proc.wait(seconds)
+            return True
+        except subprocess.TimeoutExpired:
+            return False
 
     def wait_exit(self, timeout=15):
         """Waits for the game to end by itself and returns its status. A game
@@ -528,6 +545,7 @@ class Session:
                 return None
             return image
         image = poll(settled, timeout, "a settled picture" + (" (%s)" % label if label else ""))
+        self.note("settled" + (" " + label if label else ""))
         if label:
             self.save(image, label)
         return image
@@ -537,7 +555,12 @@ class Session:
         def check():
             _, image = self.grab()
             return image if condition(image) else None
-        image = poll(check, timeout, what)
+        try:
+            image = poll(check, timeout, what)
+        except E2EError:
+            if self.last is not None:
+                self.save(self.last, "timed-out")
+            raise
         if label:
             self.save(image, label)
         return image
@@ -547,8 +570,13 @@ class Session:
         to the game window, without waiting."""
         if self.window is None:
             self.find_window()
+        self.note("key " + key)
         r = self._x("xdotool", "key", "--window", self.window, key, check=False)
         if r.returncode != 0:
+            # A key that ends the game can take the window away while xdotool
+            # is still finishing: then the key was delivered.
+            if not self.running() or self._ended_within(1.0):
+                return
             self.window = None
             self.find_window()
             self._x("xdotool", "key", "--window", self.window, key)
@@ -574,6 +602,15 @@ class Session:
         cover = self.wait_settled(label)
         self.mode = MODE_SIZES[self.vga]
         return cover, self.key(key, "first-screen")
+
+    def key_until(self, key, condition, what, label=None, timeout=20, quiet=None):
+        """Sends one key and waits for a picture for which condition(image)
+        holds, then for the picture to settle; returns the settled picture.
+        Waiting for the expected picture, not only for a pause in the changes,
+        keeps a slow or busy machine from ending the wait early."""
+        self.send(key)
+        self.wait_for(condition, what, timeout=timeout)
+        return self.wait_settled(label, timeout, quiet)
 
     def close_window(self):
         """Asks the window to close as a window manager's close button does

@@ -71,6 +71,18 @@ def check_screen_line(s, image, number, name):
     expect(bad == 0, "the status line is not %r (%d pixels differ)" % (text, bad))
 
 
+def box_filled(image, corner):
+    """A dialog box at `corner` is up: its top-left is filled with one colour
+    other than the display's background (the picture's bottom-left pixel)."""
+    bx, by = corner
+    area = image.crop(bx + 1, by + 1, 3, 3)
+    return len(area.colours()) == 1 and image.pixel(bx + 1, by + 1) != image.pixel(0, image.height - 1)
+
+
+def death_box_shown(s, image):
+    return box_filled(image, s.layout.death_box)
+
+
 def check_death_box(s, image, cause):
     lay = s.layout
     bx, by = lay.death_box
@@ -109,8 +121,7 @@ def case_start(build, vga):
         expect((first.width, first.height) == s.mode, "the game display is %dx%d" % (first.width, first.height))
         check_key_bar(s, first, playback_word=False)
         check_screen_line(s, first, 2, "Falling Test")
-        s.send("Escape")
-        s.wait_settled("quit-box", quiet=0.8)
+        s.key_until("Escape", lambda im: death_box_shown(s, im), "the death box", "quit-box", quiet=0.8)
         s.send("Escape")
         expect(s.wait_exit() == 0, "the game did not end with status 0")
 
@@ -131,13 +142,13 @@ def case_play(build, vga):
             moved_one_cell(s, frames[-2], frames[-1], 1 + step, 2, 1)
         expect(lay.cell_image(frames[2], 3, 2).rgb == explorer.rgb, "the explorer is not drawn two cells right")
         expect(lay.cell_image(frames[2], 1, 2).rgb == empty_odd.rgb, "the explorer's old cell is not empty")
-        dead = s.key("j", "killed", quiet=0.8)
+        dead = s.key_until("j", lambda im: death_box_shown(s, im), "the death box", "killed", quiet=0.8)
         check_death_box(s, dead, "a falling boulder")
         again = s.key("x", "restarted")
         expect(lay.playfield(again).rgb == lay.playfield(start).rgb,
                "the screen after the restart differs from its start")
         check_key_bar(s, again, playback_word=True)
-        quit_box = s.key("Escape", "quit", quiet=0.8)
+        quit_box = s.key_until("Escape", lambda im: death_box_shown(s, im), "the death box", "quit", quiet=0.8)
         check_death_box(s, quit_box, "quitting the game")
         s.send("Escape")
         expect(s.wait_exit() == 0, "the game did not end with status 0")
@@ -155,8 +166,9 @@ def case_complete(build, vga):
         s.pass_cover()
         s.key("l", "step")
         s.key("l", "diamond")
-        done = s.key("l", "completed", quiet=0.8)
         lay = s.layout
+        done = s.key_until("l", lambda im: box_filled(im, lay.completion_box), "the completion box",
+                           "completed", quiet=0.8)
         bx, by = lay.completion_box
         fill = done.pixel(bx + 2, by + 2)
         lines = ("Congratulations, you completed this level", "for the first time. The solution has been",
@@ -172,7 +184,7 @@ def case_complete(build, vga):
             expect(f.read() == b"lll)", "the solution file does not hold the three moves and the end mark")
         nxt = s.key("space", "next-screen")
         check_screen_line(s, nxt, 2, "Second Screen")
-        s.key("Escape", quiet=0.8)
+        s.key_until("Escape", lambda im: death_box_shown(s, im), "the death box", quiet=0.8)
         s.send("Escape")
         expect(s.wait_exit() == 0, "the game did not end with status 0")
         expect(s.settings_written()["level"] == 2, "the next screen is not stored as the level")
@@ -191,11 +203,10 @@ def case_replay(build, vga):
         restarted = s.key("F4", "restarted")
         expect(lay.playfield(restarted).rgb == lay.playfield(start).rgb, "F4 did not restart the screen")
         check_key_bar(s, restarted, playback_word=True)
-        replayed = s.key("F5", "replayed")
-        expect(lay.playfield(replayed).rgb == lay.playfield(moved).rgb,
-               "the playback did not repeat the three moves")
+        replayed = s.key_until("F5", lambda im: lay.playfield(im).rgb == lay.playfield(moved).rgb,
+                               "the playback to repeat the three moves", "replayed")
         check_key_bar(s, replayed, playback_word=False)
-        s.key("Escape", quiet=0.8)
+        s.key_until("Escape", lambda im: death_box_shown(s, im), "the death box", quiet=0.8)
         s.send("Escape")
         expect(s.wait_exit() == 0, "the game did not end with status 0")
 
@@ -219,7 +230,7 @@ def case_save_restore(build, vga):
         expect(lay.playfield(moved).rgb != lay.playfield(saved).rgb, "the moves after saving changed nothing")
         back = s.key("R", "restored")
         expect(lay.playfield(back).rgb == lay.playfield(saved).rgb, "R did not bring back the saved game")
-        s.key("Escape", quiet=0.8)
+        s.key_until("Escape", lambda im: death_box_shown(s, im), "the death box", quiet=0.8)
         s.send("Escape")
         expect(s.wait_exit() == 0, "the game did not end with status 0")
 
