@@ -7,6 +7,7 @@
 #include "engine/physics.h"
 #include "engine/state.h"
 #include "screen/grid.h"
+#include "shell/sound.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -64,6 +65,14 @@ const BombCase BombCases[] = {
      {"#OO#", "# :#", "#B@#", "####"}, 1, 1,
      {"# O#", "#  #", "#  #", "####"}, 1, "an exploding bomb",
      "cell 1 1 %|cell 1 2 %|cell 2 1 %|cell 2 2 %"},
+    // He is in the second bomb's block only: its hit is the first one's too.
+    {"a chained blast that hits him", {"#O###", "# ###", "#BB@#", "#####"}, 1, 1,
+     {"# ###", "# ###", "#   #", "#####"}, 1, "an exploding bomb",
+     "cell 1 1 %|cell 2 1 %|cell 1 1 %|cell 2 1 %|cell 2 2 %|cell 2 3 %|cell 2 2 %"},
+    // A boulder freed by the blast falls and stops on his head.
+    {"a kill in the settling after the blast", {"#OO#", "# :#", "#B #", "## #", "##@#"}, 1, 1,
+     {"#  #", "#  #", "#  #", "##O#", "##@#"}, 1, "a falling boulder",
+     "cell 1 1 %|cell 1 2 %|cell 2 1 %|cell 2 2 %|cell 3 2 %"},
 };
 
 class BombTest : public HeadlessTest, public ::testing::WithParamInterface<BombCase> {};
@@ -107,6 +116,23 @@ TEST_F(BombOrderTest, SideBySideChainRunsInsideTheVisit) {
               "|cell 2 2 %|refresh"                                       // first goes on
               "|cell 1 1  |cell 2 1  |cell 2 2  |refresh");
     EXPECT_EQ(rows_now(3), padded({"# ####", "# ####", "#   ##"}));
+}
+
+// After the blast the surroundings settle from the upper left, lower left,
+// upper right and lower right corners of the block, each swept as if left by a
+// step clockwise round the block. One mover waits at each corner; the balloon
+// rises only if the lower left sweep looks at the cell below its corner.
+TEST_F(BombOrderTest, SurroundingsSettleFromTheFourCornersInOrder) {
+    load_screen(padded({"########", "########", "###O#O##", "###   ##", "####B###", "##> # <#",
+                        "### ####", "###^####", "########"}),
+                '#');
+    EXPECT_EQ(explode_bomb(4, 4), 0);
+    std::vector<int> sounds;
+    for (const PresentEvent &e : Headless.events)
+        if (e.kind == PresentEvent::Sound) sounds.push_back(e.a);
+    EXPECT_EQ(sounds, (std::vector<int>{BoulderStep, ArrowStep, BoulderStep, ArrowStep}));
+    EXPECT_EQ(rows_now(8), padded({"########", "########", "### # ##", "###O O##", "#### ###",
+                                   "## >#< #", "###^####", "### ####"}));
 }
 
 TEST_F(BombOrderTest, MonsterInTheBlastPaysItsBonusAtItsNextTurn) {

@@ -169,6 +169,10 @@ const WalkCase WalkCases[] = {
     // nothing back when it leaves.
     {"two meet", {"#####", "#S S#", "#####"}, '#', 0, 0, "2,1 2,1|3,1 1,1",
      {"#####", "#S S#", "#####"}},
+    // The dust it leaves comes back, and nothing settles round it: the balloon
+    // below stays.
+    {"leaving dust settles nothing", {"#####", "#####", "#S::#", "## ##", "##^##"}, '#', 0, 0,
+     "2,2|3,2", {"#####", "#####", "# :S#", "## ##", "##^##"}},
     {"boxed in: stays", {"###", "#S#", "###"}, '#', 0, 0, "1,1|1,1", {"###", "#S#", "###"}},
     {"boxed in at the field's corner: stays", {"S#", "##"}, '#', 0, 0, "0,0", {"S#", "##"}},
 };
@@ -222,6 +226,32 @@ TEST_F(MonsterTest, BabyCoversABoulderThatFellIntoItsNextCell) {
     EXPECT_EQ(move_monsters(), 0);
     EXPECT_EQ(rows_now(3), padded({"# #", "#S#", "#O#"}, '#'));
     EXPECT_EQ(active()[0]->under, ' ');
+}
+
+// Leaving a cell that another baby monster holds puts nothing back, but the
+// cells around it still settle: the boulder falls behind it.
+TEST_F(MonsterTest, LeavingAnotherBabysCellStillSettlesAroundIt) {
+    load({"#O###", "# S #", "#####"}, '#');
+    active()[0]->under = 'S';
+    EXPECT_EQ(move_monsters(), 0);
+    EXPECT_EQ(rows_now(3), padded({"# ###", "#OSS#", "#####"}, '#'));
+    EXPECT_EQ(active()[0]->under, ' ');
+}
+
+// The arrow freed as it leaves kills him, and then it steps onto him: one kill.
+TEST_F(MonsterTest, CatchAfterAKillInItsSettlingCountsOnce) {
+    load({"####", ">S@#", "####"}, '#');
+    EXPECT_EQ(move_monsters(), 1);
+    EXPECT_STREQ(Game.causeText, "the little monsters");
+    EXPECT_EQ(sounds_played(), (std::vector<int>{ArrowStep, ArrowHit, BabyMonsterCatch}));
+    EXPECT_EQ(rows_now(2), padded({"####", " >S#"}, '#'));
+}
+
+TEST_F(MonsterTest, CagedBabyIsDrawnAndThenTheDiamond) {
+    load({"####", "#S+#", "####"}, '#');
+    EXPECT_EQ(move_monsters(), 0);
+    EXPECT_EQ(describe(Headless.events),
+              "cell 1 1  |refresh|cell 1 2 S|refresh|score 20|sound 9|cell 1 2 *|refresh");
 }
 
 TEST_F(MonsterTest, BabyCatchesTheExplorerAndTheRestStandStill) {

@@ -128,11 +128,75 @@ const SettleCase SettleCases[] = {
      {"#O#", "#B#", "###"}, 0, "", {}},
     {"falling boulder sets off the bomb below", {"#O#", "# #", "#B#", "# #", "###"}, 1, 1,
      {"# #", "# #", "# #", "# #", "###"}, 0, "", {BoulderStep}},
+    {"the look behind a fall does not set off a bomb", {"##O#", "#OB#", "# ##"}, 1, 2,
+     {"##O#", "# B#", "#O##"}, 0, "", {BoulderStep}},
     {"bomb's settling leaves a boulder resting on another bomb",
      {"##O###", "## ###", "## #O#", "##B#B#", "######"}, 2, 1,
      {"## ###", "## ###", "## #O#", "## #B#", "######"}, 0, "", {BoulderStep, BoulderStep}},
     {"outside the field nothing happens", {"O"}, -1, 0, {"O"}, 0, "", {}},
+    {"left arrow destroys a balloon and flies on", {"#  ^<"}, 3, 0,
+     {"#<   "}, 0, "", {ArrowStep, ArrowStep, ArrowStep}},
+    // The landing cells are those of the moment the look began: the boulder
+    // rolling away frees the way up, but the arrow still glances down.
+    {"landing cells are worked out before the boulder rolls", {"  O #", "# O<#", "##  #"}, 2, 1,
+     {"    #", "#OO #", "##< #"}, 0, "", {BoulderStep, ArrowStep}},
+    // A kill ends the look at once: the right arrow that could glance down stays.
+    {"a kill ends the look at once", {"##O #", "#>O #", "#  @#"}, 2, 1,
+     {"##  #", "#>OO#", "#  @#"}, 1, "a falling boulder", {BoulderStep, BoulderHit}},
+    // Kills that come about deeper down count for the look that set them off.
+    {"a kill in the look behind a fall counts", {"@O<#", "# ##"}, 1, 1,
+     {"@< #", "#O##"}, 1, "a speeding arrow", {BoulderStep, ArrowStep, ArrowHit}},
+    {"a kill beyond a pushed thingy counts", {"#O##", "#~##", "# ##", "@ <#"}, 1, 2,
+     {"# ##", "#O##", "#~##", "@< #"}, 1, "a speeding arrow", {ArrowStep, ArrowHit}},
+    {"a kill behind a pusher counts", {"@O<#", "#~##", "# ##"}, 1, 2,
+     {"@< #", "#O##", "#~##"}, 1, "a speeding arrow", {ArrowStep, ArrowHit}},
+    // Two kills around a thingy: still 1, with the later cause.
+    {"kills in a thingy's look-around count once", {"#O##", "# ~#", "#@ <"}, 2, 1,
+     {"# ##", "#O~#", "#@< "}, 1, "a falling boulder", {ArrowStep, ArrowHit, BoulderStep, BoulderHit}},
+    // The thingy looks above, below, left, then right of itself.
+    {"a thingy looks above before below", {"#O#", "# #", "#~#", "> #"}, 1, 2,
+     {"# #", "#O#", "#~#", " >#"}, 0, "", {BoulderStep, ArrowStep}},
+    {"a thingy looks left before right", {"O###", " ~ <"}, 1, 1,
+     {" ###", "O~< "}, 0, "", {BoulderStep, ArrowStep}},
+    // With several pushers the first pattern wins: above, left, right, below.
+    {"a thingy pushed down wins over the others", {"##O##", "##~##", ">~ ~<", "##~##", "##^##"}, 2, 2,
+     {"## ##", "##O##", ">~~~<", "##~##", "##^##"}, 0, "", {}},
+    {"then one pushed right", {"#####", "#####", ">~ ~<", "##~##", "##^##"}, 2, 2,
+     {"#####", "#####", " >~~<", "##~##", "##^##"}, 0, "", {}},
+    {"then one pushed left", {"#####", "#####", "## ~<", "##~##", "##^##"}, 2, 2,
+     {"#####", "#####", "##~< ", "##~##", "##^##"}, 0, "", {}},
 };
+
+// A mover whose way past a boulder or deflector has the cell at the corner it
+// would cut taken stays where it is (the cell it would land in is free).
+struct StaysCase {
+    const char *name;
+    std::vector<std::string> rows;
+    int x, y;  // the boulder or deflector
+};
+
+const StaysCase StaysCases[] = {
+    {"left arrow, boulder: both corners taken", {"# ##", "#O<#", "# ##"}, 1, 1},
+    {"right arrow, boulder: both corners taken", {"## #", "#>O#", "## #"}, 2, 1},
+    {"balloon, boulder: both corners taken", {"###", " O ", "#^#"}, 1, 1},
+    {"left arrow, backslash: corner taken", {"# ##", "#\\<#", "####"}, 1, 1},
+    {"right arrow, backslash: corner taken", {"####", "#>\\#", "## #"}, 2, 1},
+    {"balloon, backslash: corner taken", {"###", " \\#", "#^#"}, 1, 1},
+    {"boulder, slash: corner taken", {"#O#", " /#", "###"}, 1, 1},
+    {"left arrow, slash: corner taken", {"####", "#/<#", "# ##"}, 1, 1},
+    {"right arrow, slash: corner taken", {"## #", "#>/#", "####"}, 2, 1},
+    {"balloon, slash: corner taken", {"###", "#/ ", "#^#"}, 1, 1},
+};
+
+class StaysTest : public HeadlessTest, public ::testing::WithParamInterface<StaysCase> {};
+
+TEST_P(StaysTest, NothingMoves) {
+    const StaysCase &c = GetParam();
+    load_screen(padded(c.rows), '#');
+    EXPECT_EQ(settle_cell(c.x, c.y), 0);
+    EXPECT_EQ(rows_now(c.rows.size()), padded(c.rows));
+    EXPECT_EQ(describe(Headless.events), "");
+}
 
 class SettleCellTest : public HeadlessTest, public ::testing::WithParamInterface<SettleCase> {};
 
@@ -154,6 +218,13 @@ std::string case_name(const ::testing::TestParamInfo<SettleCase> &info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, SettleCellTest, ::testing::ValuesIn(SettleCases), case_name);
+INSTANTIATE_TEST_SUITE_P(Physics, StaysTest, ::testing::ValuesIn(StaysCases),
+                         [](const ::testing::TestParamInfo<StaysCase> &info) {
+                             std::string s;
+                             for (const char *p = info.param.name; *p; ++p)
+                                 s += isalnum((unsigned char)*p) ? *p : '_';
+                             return s;
+                         });
 
 using PhysicsTest = HeadlessTest;
 
@@ -196,6 +267,8 @@ struct AroundCase {
     std::vector<std::string> before;
     int x, y, dx, dy;
     std::vector<std::string> after;
+    std::vector<int> sounds;
+    int result;
 };
 
 // Which of the six cells is looked at first decides who moves into a cell
@@ -205,8 +278,18 @@ const AroundCase AroundCases[] = {
     // diagonally behind it, so the arrow takes the cell below before the boulder
     // can pass the deflector into it.
     {"side cells before the diagonals", {"####", "O ##", "\\ <#", "####"}, 1, 1, 1, 0,
-     {"####", "O ##", "\\< #", "####"}},
-    {"a cell outside the field is passed over", {" O", "  "}, 0, 0, 0, -1, {"  ", " O"}},
+     {"####", "O ##", "\\< #", "####"}, {ArrowStep}, 0},
+    {"a cell outside the field is passed over", {" O", "  "}, 0, 0, 0, -1, {"  ", " O"},
+     {BoulderStep}, 0},
+    // Left by a step to the right: the side cell above before the one below...
+    {"the upper side cell before the lower", {"#O##", "# ##", "####", "> ##"}, 1, 2, 1, 0,
+     {"# ##", "#O##", "####", " >##"}, {BoulderStep, ArrowStep}, 0},
+    // ...and the upper cell diagonally behind before the lower.
+    {"the upper diagonal before the lower", {"O###", " ###", "####", " <##"}, 1, 2, 1, 0,
+     {" ###", "O###", "####", "< ##"}, {BoulderStep, ArrowStep}, 0},
+    // The six results add up: a boulder stops on his head, an arrow beside him.
+    {"kills add up", {"##O##", "## ##", "##@ <"}, 2, 1, -1, 0, {"## ##", "##O##", "##@< "},
+     {BoulderStep, BoulderHit, ArrowStep, ArrowHit}, 2},
 };
 
 class SettleAroundTest : public HeadlessTest, public ::testing::WithParamInterface<AroundCase> {};
@@ -214,8 +297,9 @@ class SettleAroundTest : public HeadlessTest, public ::testing::WithParamInterfa
 TEST_P(SettleAroundTest, EndsAsExpected) {
     const AroundCase &c = GetParam();
     load_screen(padded(c.before), '#');
-    EXPECT_EQ(settle_around(c.x, c.y, c.dx, c.dy), 0);
+    EXPECT_EQ(settle_around(c.x, c.y, c.dx, c.dy), c.result);
     EXPECT_EQ(rows_now(c.after.size()), padded(c.after));
+    EXPECT_EQ(sounds_played(), c.sounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, SettleAroundTest, ::testing::ValuesIn(AroundCases),
