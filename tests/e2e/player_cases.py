@@ -8,6 +8,7 @@ the pictures and on the files the game leaves behind.
 import os
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from delvirk_e2e import E2EError, Session, run_cases, screen_file  # noqa: E402
 
