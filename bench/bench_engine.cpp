@@ -134,9 +134,10 @@ const std::vector<std::string> TypicalScreen = {
 
 // One move turn: the explorer walks to and fro in his corridor while the
 // monsters take their steps (argument 1: the same screen without monsters).
-// Each batch is one attempt of many turns. Every refresh copies the whole
-// playfield to the display bitmap; the monster and each baby monster refresh
-// twice per step, so on the typical screen that copy is most of the cost.
+// Each batch is one attempt of many turns. A refresh copies only the cells
+// drawn since the last one, but the first refresh after a key copies the whole
+// playfield (a dialog may have drawn over it); that one copy per turn is still
+// the largest part of the cost.
 void BM_MoveTurn(benchmark::State &state) {
     set_up();
     std::vector<std::string> rows = TypicalScreen;
