@@ -150,7 +150,11 @@ const SettleCase SettleCases[] = {
      {"# ##", "#O##", "#~##", "@< #"}, 1, "a speeding arrow", {ArrowStep, ArrowHit}},
     {"a kill behind a pusher counts", {"@O<#", "#~##", "# ##"}, 1, 2,
      {"@< #", "#O##", "#~##"}, 1, "a speeding arrow", {ArrowStep, ArrowHit}},
-    // Two kills around a thingy: still 1, with the later cause.
+    // Two kills in the look behind a fall, or around a thingy: still 1, with the
+    // later cause.
+    {"kills behind a fall count once", {"#O###", "# ###", "#@O<#", "## ##"}, 2, 3,
+     {"# ###", "#O###", "#@< #", "##O##"}, 1, "a falling boulder",
+     {BoulderStep, ArrowStep, ArrowHit, BoulderStep, BoulderHit}},
     {"kills in a thingy's look-around count once", {"#O##", "# ~#", "#@ <"}, 2, 1,
      {"# ##", "#O~#", "#@< "}, 1, "a falling boulder", {ArrowStep, ArrowHit, BoulderStep, BoulderHit}},
     // The thingy looks above, below, left, then right of itself.
