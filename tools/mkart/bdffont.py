@@ -160,6 +160,6 @@ GAME_FONTS = {
 
 
 def load_game_font(art_dir, which, bdf):
-    spec = GAME_FONTS[which]
-    overrides = spec["overrides"] and os.path.join(art_dir, spec["overrides"])
-    return game_font(bdf, spec["space"], overrides, spec["figures"])
+    chosen = GAME_FONTS[which]
+    overrides = chosen["overrides"] and os.path.join(art_dir, chosen["overrides"])
+    return game_font(bdf, chosen["space"], overrides, chosen["figures"])
