@@ -81,20 +81,11 @@ void set_up() {
     SpriteData = exists(GAME_DIR "/dat/delvspr0.dat") ? load_datafile(GAME_DIR "/dat/delvspr0.dat") : nullptr;
     if (!SpriteData) SpriteData = made_sprites(CellSize);
 
-    Game = GameState();
+    reset_play_state();
     Settings = SettingsRecord();
     Settings.pause1 = 0;
     Settings.pause2 = 0;
-    discard_monster_list();
-    if (!RecordBuffer) allocate_record_buffer();
-    memset(RecordBuffer, 0, RecordBufferSize);
-    RecordPos = RecordEnd = 0;
-    PlayMode = KeyboardMode;
-    PlaybackAvailable = 0;
     SolutionStoreEnabled = 0;
-    InMotion = 0;
-    FullView = 1;
-    ReloadScreen = 0;
     CurrentScreen = 1;
     strcpy(KeyLetters, "kjhl");
     Script = ScriptedPlatform();

@@ -47,3 +47,7 @@ extern int AttemptKeys;
 // Called at the end of every move turn, after the monsters' step, with the
 // turn's key; nullptr in the game (the replay tool's --trace sets it).
 extern void (*MoveTurnHook)(int key);
+
+// Puts GameState, the grid and its name, the MonsterList, the recording and the
+// view back to how a run starts (the settings are the caller's).
+void reset_play_state(void);

@@ -24,24 +24,12 @@ static void log_wait(int ms) {
 }
 
 void reset_engine(void) {
-    Game = GameState();
+    reset_play_state();
     Settings = SettingsRecord();
     Settings.pause1 = 0;
     Settings.pause2 = 0;
-    memset(ScreenGrid, 0, sizeof ScreenGrid);
-    memset(ScreenName, 0, sizeof ScreenName);
-    discard_monster_list();
     MonsterAllocationsAllowed = -1;
-    if (!RecordBuffer) allocate_record_buffer();
-    memset(RecordBuffer, 0, RecordBufferSize);
-    RecordPos = 0;
-    RecordEnd = 0;
-    PlayMode = KeyboardMode;
-    PlaybackAvailable = 0;
     SolutionStoreEnabled = 0;
-    InMotion = 0;
-    FullView = 1;
-    ReloadScreen = 0;
     CurrentScreen = 1;
     strcpy(KeyLetters, "kjhl");
     unsetenv("SAVENAME");  // saved games take Headless.promptAnswer as their name

@@ -154,22 +154,11 @@ void forward_console(void) {
 // The engine's globals as the game has them at the start of a run, with no
 // pauses and no solution store.
 void reset_run(void) {
-    Game = GameState();
+    reset_play_state();
     Settings = SettingsRecord();
     Settings.pause1 = 0;
     Settings.pause2 = 0;
-    memset(ScreenGrid, 0, sizeof ScreenGrid);
-    memset(ScreenName, 0, sizeof ScreenName);
-    discard_monster_list();
-    if (!RecordBuffer) allocate_record_buffer();
-    memset(RecordBuffer, 0, RecordBufferSize);
-    RecordPos = RecordEnd = 0;
-    PlayMode = KeyboardMode;
-    PlaybackAvailable = 0;
     SolutionStoreEnabled = 0;
-    InMotion = 0;
-    FullView = 1;
-    ReloadScreen = 0;
     reset_headless();
     Headless.messagesToStderr = true;
     Script = ScriptedPlatform();
