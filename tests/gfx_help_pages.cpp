@@ -227,6 +227,41 @@ TEST_F(HelpScreenTest, LegendAndTextStayInsideTheBoxInBothModes) {
     }
 }
 
+// The shipped text read in the game's own fonts: a spread line leaves room for
+// at least a narrow space between its words (else they run together), and an
+// unsplit line ends inside the right margin, in both display modes.
+TEST_F(HelpScreenTest, ShippedHelpLinesReadWellInBothModes) {
+    if (!real_fonts_built()) GTEST_SKIP() << "fonts.dat is not built";
+    for (int s : {1, 2}) {
+        set_mode(s);
+        const int left = 60 / s, right = 500 / s + 50 * (s - 1);
+        const int space = text_length(GameFont, " ");
+        FILE *f = fopen(TEST_SOURCE_DIR "/../assets/content/help.txt", "rt");
+        ASSERT_NE(f, nullptr);
+        char line[HelpLineSize];
+        JustifiedWord words[JustifyMaxWords];
+        for (int n = 1; read_help_line(f, line) == 0; n++) {
+            int count = justify_line(GameFont, line, left, right, 100, words);
+            std::string text(line);
+            if (count == 0) {
+                for (char &c : text)
+                    if (c == '\n') c = ' ';
+                EXPECT_LE(left + text_length(GameFont, text.c_str()), right)
+                    << "line " << n << " runs past the margin at scale " << s << ": " << line;
+                continue;
+            }
+            for (int w = 1; w < count; w++) {
+                std::string prev = text.substr(words[w - 1].start, words[w - 1].length);
+                int end = words[w - 1].x + text_length(GameFont, prev.c_str());
+                EXPECT_GE(words[w].x - end, space - 2)
+                    << "line " << n << " word " << w << " crowds its neighbour at scale " << s
+                    << ": " << line;
+            }
+        }
+        fclose(f);
+    }
+}
+
 TEST_F(HelpScreenTest, TheLegendPutsEachSpriteBesideItsName) {
     for (int scale : {1, 2}) {
         set_mode(scale);
