@@ -3,7 +3,7 @@
 # to a file; the menu cases take screenshots in both display modes.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
-  foreach(case diamond-sound diamond-silent music-on music-off menu-music no-device)
+  foreach(case diamond-sound diamond-silent music-on music-off menu-music music-levels no-device)
     add_test(NAME e2e.audio.${case}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/audio_cases.py
               --build ${CMAKE_BINARY_DIR} --vga 1 ${case})

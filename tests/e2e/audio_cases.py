@@ -57,6 +57,19 @@ class Capture:
             samples.byteswap()
         return max((abs(v - 32768) for v in samples), default=0)
 
+    def rms(self, start, end):
+        """Root mean square deviation from silence over the bytes start..end."""
+        start -= start % FRAME
+        end -= end % FRAME
+        with open(self.path, "rb") as f:
+            f.seek(start)
+            data = f.read(end - start)
+        samples = array.array("H")
+        samples.frombytes(data[:len(data) - len(data) % 2])
+        if sys.byteorder != "little":
+            samples.byteswap()
+        return (sum((v - 32768) ** 2 for v in samples) / max(1, len(samples))) ** 0.5
+
 
 def session(build, name, vga, cap_path, **settings):
     base = {"vga": vga, "audio": 1, "midi": 0}
@@ -143,6 +156,36 @@ def menu_music(build, vga):
         expect(on >= SOUND_PEAK, "music on in the menu did not start the track (peak %d)" % on)
 
 
+def music_levels(build, vga):
+    """The six tracks of the music list play about equally loud: the options
+    menu starts screens 1 to 6 in turn and each track is measured for a while
+    after it starts. A track 6 dB quieter than the loudest fails."""
+    name = "audio-music-levels.vga%d" % vga
+    cap_path = os.path.join(build, "e2e-shots", name + ".raw")
+    if os.path.exists(cap_path):
+        os.remove(cap_path)
+    with Session(build, name, settings={"vga": vga, "audio": 0, "midi": 1, "level": 1},
+                 audio=cap_path) as s:
+        cap = Capture(cap_path)
+        s.start()
+        s.pass_cover()
+        levels = []
+        for screen in range(1, 7):
+            if screen > 1:
+                s.key("F6")
+                s.key("Down")
+                s.key("Down")
+                s.key("Right")  # starting level + 1: the game restarts there
+                s.key("Escape")
+            mark = cap.size()
+            levels.append(cap.rms(mark, cap.wait_grown(mark, 10.0)))
+        loudest = max(levels)
+        for screen, level in enumerate(levels, 1):
+            expect(level * 2 >= loudest,
+                   "the track of screen %d is much quieter than the loudest (rms %s)"
+                   % (screen, ", ".join("%.0f" % v for v in levels)))
+
+
 def no_device(build, vga):
     """No sound device, the patch set present: install_sound fails, the game says
     so on the console and plays on silently without waiting for a terminal key."""
@@ -168,6 +211,7 @@ CASES = {
     "music-on": music_case(1),
     "music-off": music_case(0),
     "menu-music": menu_music,
+    "music-levels": music_levels,
     "no-device": no_device,
 }
 
