@@ -103,8 +103,8 @@ TEST_F(Dialogs, DialogsClearTheirBoxAndSetTheTextBackground) {
         {"death", 2, [] { death_screen("x"); }, {150, 190, 319, 230}, 1},
         {"completion", 1, [] { completion_screen(0); }, {200, 340, 575, 425}, 0},
         {"completion", 2, [] { completion_screen(1); }, {100, 170, 317, 212}, 0},
-        {"save game", 1, [] { char b[41]; ask_save_game_name(b); }, {240, 370, 580, 430}, -1},
-        {"save game", 2, [] { char b[41]; ask_save_game_name(b); }, {120, 185, 290, 215}, -1},
+        {"save game", 1, [] { char b[41]; ask_save_game_name(b); }, {240, 370, 639, 430}, -1},
+        {"save game", 2, [] { char b[41]; ask_save_game_name(b); }, {120, 185, 319, 215}, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " at scale " << c.scale);
@@ -203,8 +203,8 @@ TEST_F(Dialogs, TextFieldEditing) {
 }
 
 // Each prompt's field sits at its own x (written per mode, not halved). The
-// prompt area is cleared afterwards, so a name long enough to run past the area's
-// right edge shows where the field was.
+// prompt area is cleared afterwards out to the display's right edge, so even a
+// name of the full 40 characters leaves nothing behind.
 TEST_F(Dialogs, PromptsReadTheNameAtTheirFieldPosition) {
     struct Case {
         const char *name;
@@ -217,8 +217,8 @@ TEST_F(Dialogs, PromptsReadTheNameAtTheirFieldPosition) {
         {"load solution", ask_load_solution_name, {440, 255}},
     };
     struct Mode { int scale; PixelRect area; int fieldY; } modes[] = {
-        {1, {240, 370, 580, 430}, 380},
-        {2, {120, 185, 290, 215}, 190},
+        {1, {240, 370, 639, 430}, 380},
+        {2, {120, 185, 319, 215}, 190},
     };
     const std::string name = "WXYZ0123456789wxyzWXYZ0123456789wxyzWXYZ";  // 40
     for (const Mode &m : modes)

@@ -30,7 +30,14 @@ Box scaled_box(int left, int top, int right, int bottom, int k) {
 Box message_rect(int early) { return scaled_box(100, 300, 400, 360, early ? 0 : 30); }
 Box death_rect(void) { return scaled_box(300, 380, 570, 460, 40); }
 Box completion_rect(void) { return scaled_box(200, 340, 575, 425, 30); }
-Box prompt_rect(void) { return scaled_box(240, 370, 580, 430, 0); }
+// The prompt area is cleared out to the display's right edge: a name of up to
+// 40 characters written from the field's x runs past x 580, and the tail of a
+// long name would otherwise stay on the display until the next screen starts.
+Box prompt_rect(void) {
+    Box b = scaled_box(240, 370, 580, 430, 0);
+    b.right = screen->w - 1;
+    return b;
+}
 
 void fill(const Box &b, int colour) { rectfill(screen, b.left, b.top, b.right, b.bottom, colour); }
 
