@@ -16,6 +16,7 @@
 #include "ui/options.h"
 #include "ui/playfield.h"
 #include "ui/status.h"
+#include "ui/textfield.h"
 #include <cstring>
 
 HeadlessOptions Headless;
@@ -116,25 +117,7 @@ void read_text_field(char *buffer, int max, int, int, int) {
     // The real field's editing rules, without the drawing.
     int count = 0;
     buffer[0] = 0;
-    for (;;) {
-        int key = read_key_byte();
-        if (key == GKEY_ENTER) {
-            buffer[count] = 0;
-            return;
-        }
-        if (key == 0) key = read_key_byte();
-        if (key == GKEY_BACKSPACE || key == SCAN_DELETE) {
-            if (count == 0) continue;
-            count--;
-            buffer[count] = ' ';
-            buffer[count + 1] = 0;
-        } else if (count == max) {
-            console_out("\a");
-            console_flush();
-        } else {
-            buffer[count++] = (char)key;
-            buffer[count] = 0;
-        }
+    while (text_field_step(buffer, &count, max) != FieldDone) {
     }
 }
 

@@ -7,6 +7,7 @@
 // background as the status items expect: solid colour 1 after the message boxes
 // and the death screen, solid colour 0 after the completion screen.
 #include "ui/dialogs.h"
+#include "ui/textfield.h"
 
 #include <cstdio>
 #include <cstring>
@@ -149,34 +150,9 @@ void read_text_field(char *buffer, int max, int x, int y, int colour) {
     buffer[0] = 0;
     for (;;) {
         int oldWidth = text_length(game_font(), buffer);
-        int key = read_key_byte();
-        bool extended = false;
-        if (key == 0) {
-            key = read_key_byte();
-            extended = true;
-        }
-        if (!extended && key == GKEY_ENTER) {
-            buffer[count] = 0;
-            return;
-        }
-        if ((!extended && key == GKEY_BACKSPACE) || (extended && key == SCAN_DELETE)) {
-            if (count == 0) continue;
-            // The zero byte after the erased character stays where it was.
-            count--;
-            buffer[count] = ' ';
-        } else if (extended) {
-            // Arrows, Home, End and the other extended keys have no use in a
-            // file name; taking their scan codes as letters would type an H for
-            // the up arrow.
-            continue;
-        } else if (count >= max) {
-            console_out("\a");
-            console_flush();
-            continue;
-        } else {
-            buffer[count++] = (char)key;
-            buffer[count] = 0;
-        }
+        TextFieldStep step = text_field_step(buffer, &count, max);
+        if (step == FieldDone) return;
+        if (step == FieldUnchanged) continue;
         textout(screen, game_font(), buffer, x, y, colour);
         int width = text_length(game_font(), buffer), background = text_background();
         if (width < oldWidth && background >= 0)
