@@ -141,12 +141,17 @@ void solution_file_name(char *buffer, int size, int n) {
     snprintf(buffer, size, "%s/solu/path.%d", LevelDirectory, n);
 }
 
+// The screen's own file for n > 0, else the name the player types at the prompt.
+static void choose_solution_name(char *name, int n, void (*ask)(char *)) {
+    if (n > 0)
+        solution_file_name(name, FileNameSize, n);
+    else
+        ask(name);
+}
+
 void write_solution(int n) {
     char name[FileNameSize];
-    if (n > 0)
-        solution_file_name(name, sizeof name, n);
-    else
-        ask_save_solution_name(name);
+    choose_solution_name(name, n, ask_save_solution_name);
     int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     FILE *f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!f) {
@@ -190,10 +195,7 @@ int read_solution_file(const char *path, int ownFile) {
 
 int read_solution(int n) {
     char name[FileNameSize];
-    if (n > 0)
-        solution_file_name(name, sizeof name, n);
-    else
-        ask_load_solution_name(name);
+    choose_solution_name(name, n, ask_load_solution_name);
     return read_solution_file(name, n > 0);
 }
 
