@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/recording.h"
+#include "engine/state.h"
 #include "headless/headless.h"
 #include "shell/game.h"
 #include "shell/settings.h"
@@ -76,11 +77,7 @@ const BookCase BookCases[] = {
 class RecordingBookkeeping : public ::testing::TestWithParam<BookCase> {
 protected:
     void SetUp() override {
-        if (!RecordBuffer) allocate_record_buffer();
-        memset(RecordBuffer, 0, RecordBufferSize);
-        RecordPos = RecordEnd = 0;
-        PlayMode = KeyboardMode;
-        PlaybackAvailable = 0;
+        reset_play_state();
         SolutionStoreEnabled = 0;
         Settings = SettingsRecord();
         strcpy(LevelDirectory, "/nonexistent");

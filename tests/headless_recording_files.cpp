@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "engine/recording.h"
+#include "engine/state.h"
 #include "headless/headless.h"
 #include "shell/game.h"
 #include "shell/settings.h"
@@ -27,11 +28,7 @@ protected:
         ASSERT_LT(dir.size(), sizeof LevelDirectory);
         strcpy(LevelDirectory, tmpl);
         std::filesystem::create_directory(dir + "/solu");
-        if (!RecordBuffer) allocate_record_buffer();
-        memset(RecordBuffer, 0, RecordBufferSize);
-        RecordPos = RecordEnd = 0;
-        PlayMode = KeyboardMode;
-        PlaybackAvailable = 0;
+        reset_play_state();
         SolutionStoreEnabled = 1;
         Settings = SettingsRecord();
         strcpy(KeyLetters, "kjhl");

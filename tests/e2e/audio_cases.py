@@ -44,8 +44,8 @@ class Capture:
         poll(lambda: self.size() >= want, timeout, "%.1f s more of the capture" % seconds)
         return want
 
-    def peak(self, start, end):
-        """Largest deviation from silence over the bytes start..end (both channels)."""
+    def samples(self, start, end):
+        """The unsigned 16-bit samples of both channels over the bytes start..end."""
         start -= start % FRAME
         end -= end % FRAME
         with open(self.path, "rb") as f:
@@ -55,19 +55,15 @@ class Capture:
         samples.frombytes(data[:len(data) - len(data) % 2])
         if sys.byteorder != "little":
             samples.byteswap()
-        return max((abs(v - 32768) for v in samples), default=0)
+        return samples
+
+    def peak(self, start, end):
+        """Largest deviation from silence over the bytes start..end (both channels)."""
+        return max((abs(v - 32768) for v in self.samples(start, end)), default=0)
 
     def rms(self, start, end):
         """Root mean square deviation from silence over the bytes start..end."""
-        start -= start % FRAME
-        end -= end % FRAME
-        with open(self.path, "rb") as f:
-            f.seek(start)
-            data = f.read(end - start)
-        samples = array.array("H")
-        samples.frombytes(data[:len(data) - len(data) % 2])
-        if sys.byteorder != "little":
-            samples.byteswap()
+        samples = self.samples(start, end)
         return (sum((v - 32768) ** 2 for v in samples) / max(1, len(samples))) ** 0.5
 
 
