@@ -39,6 +39,16 @@ int jump_target(ScreenOutcome outcome);
 // Plays one attempt at the screen in ScreenGrid.
 ScreenOutcome play_screen(int *screenNumber, int *score, int moveLimit, const char *keyLetters);
 
+// Sets up an attempt at the screen in ScreenGrid as play_screen does, without
+// drawing it or playing a turn: for tools that drive the turns themselves.
+// Returns nullptr, or the cause of a set-up error.
+ScreenOutcome set_up_attempt(int moveLimit, const char *keyLetters);
+// One move turn for a key that is no command: the explorer's aim and move, and
+// unless that completed the screen, the rest of the turn. The key's use of a
+// move (Game.movesLeft) is counted by whoever read the key. Returns 1 when the
+// screen was completed; a death leaves Game.killed non-zero.
+int play_move_turn(int key);
+
 // The screen number reference of the running attempt (play_screen's first
 // argument); the exit rule reads it. nullptr outside an attempt.
 extern int *AttemptScreen;

@@ -283,8 +283,7 @@ ScreenOutcome turns(int *screenNumber) {
         CommandResult c = command(key, screenNumber);
         if (c == EndsAttempt) return Game.causeText;
         if (c == Handled) continue;
-        if (move_explorer()) return nullptr;
-        finish_move_turn();
+        if (play_move_turn(key)) return nullptr;
         if (MoveTurnHook) MoveTurnHook(key);
     }
 }
@@ -294,6 +293,18 @@ ScreenOutcome turns(int *screenNumber) {
 void set_cause(const char *text) {
     strncpy(Game.causeText, text, CauseTextSize - 1);
     Game.causeText[CauseTextSize - 1] = 0;
+}
+
+ScreenOutcome set_up_attempt(int moveLimit, const char *keyLetters) {
+    Letters = keyLetters;
+    return set_up_screen(moveLimit);
+}
+
+int play_move_turn(int key) {
+    aim(key);
+    if (move_explorer()) return 1;
+    finish_move_turn();
+    return 0;
 }
 
 int jump_target(ScreenOutcome outcome) {

@@ -36,6 +36,25 @@ void read_row(FILE *f, char *row) {
 
 }  // namespace
 
+namespace {
+
+// Reads an opened screen file into the grid, ScreenName and *moveLimit.
+void read_screen_from(FILE *f, int *moveLimit) {
+    // A file that ends early gives rows of spaces, a nameless screen and no move
+    // limit, never the leftovers of the screen before.
+    ScreenFile s;
+    memset(&s, 0, sizeof s);
+    for (int r = 0; r < GridRows; r++) read_row(f, s.grid[r]);
+    text_read_line(f, s.name, ScreenNameMax + 1);
+    if (!text_read_int(f, &s.moveLimit)) s.moveLimit = 0;
+
+    memcpy(ScreenGrid, s.grid, sizeof ScreenGrid);
+    memcpy(ScreenName, s.name, sizeof ScreenName);
+    *moveLimit = s.moveLimit;
+}
+
+}  // namespace
+
 int read_screen(int screenNumber, int *moveLimit) {
     char path[64];
     snprintf(path, sizeof path, "%s/screen.%d", LevelDirectory, screenNumber);
@@ -46,18 +65,15 @@ int read_screen(int screenNumber, int *moveLimit) {
         message_box(text);
         return -1;
     }
-
-    // A file that ends early gives rows of spaces, a nameless screen and no move
-    // limit, never the leftovers of the screen before.
-    ScreenFile s;
-    memset(&s, 0, sizeof s);
-    for (int r = 0; r < GridRows; r++) read_row(f, s.grid[r]);
-    text_read_line(f, s.name, ScreenNameMax + 1);
-    if (!text_read_int(f, &s.moveLimit)) s.moveLimit = 0;
+    read_screen_from(f, moveLimit);
     fclose(f);
+    return 0;
+}
 
-    memcpy(ScreenGrid, s.grid, sizeof ScreenGrid);
-    memcpy(ScreenName, s.name, sizeof ScreenName);
-    *moveLimit = s.moveLimit;
+int read_screen_file(const char *path, int *moveLimit) {
+    FILE *f = fopen(path, "r");
+    if (f == nullptr) return -1;
+    read_screen_from(f, moveLimit);
+    fclose(f);
     return 0;
 }

@@ -23,3 +23,6 @@ inline bool is_empty_cell(int x, int y) { return in_field(x, y) && ScreenGrid[y]
 // Returns 0, or -1 (after the "File for screen %d unavailable." box) when the file
 // cannot be opened; nothing changes then.
 int read_screen(int screenNumber, int *moveLimit);
+// Reads the screen file at path, of any name, the same way. Returns 0, or -1
+// when it cannot be opened (no message box; nothing changes then).
+int read_screen_file(const char *path, int *moveLimit);

@@ -1,0 +1,44 @@
+// search.h: the shortest solution of a screen by breadth-first search over
+// exact play states, and the planless bots.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "sim.h"
+
+namespace tools {
+
+struct SearchLimits {
+    double seconds = 60;
+    uint64_t maxStates = 4000000;  // distinct states kept; each costs a few hundred bytes
+    bool waits = true;             // also try the wait (space) at every turn
+};
+
+struct SearchResult {
+    bool found = false;
+    std::string keys;          // the shortest solution when found
+    bool exhausted = false;    // every reachable state was seen: no solution at all
+    int provenBelow = 0;       // no solution has fewer keys than this
+    uint64_t states = 0;       // distinct states kept
+    uint64_t turns = 0;        // turns played
+    double seconds = 0;
+    const char *stop = "";     // why the search stopped without an answer
+};
+
+SearchResult solve(Sim &sim, const SearchLimits &limits);
+
+enum BotKind { WalkBot, ShoveBot };
+
+struct BotResult {
+    bool completed = false;
+    std::string keys;       // the keys it played
+    std::string why;        // how it ended when it did not complete
+};
+
+// Walks to the nearest diamond (then the exit) by a shortest path through what
+// it can enter, refusing a step that kills it at once; the shove bot also walks
+// through what it can push out of its way.
+BotResult run_bot(Sim &sim, BotKind kind, int maxTurns = 3000);
+const char *bot_name(BotKind kind);
+
+}  // namespace tools

@@ -1,0 +1,78 @@
+// sim.h: one screen under the game's own rules, driven turn by turn, for the
+// level designer's tools (solver, bots, event trace).
+//
+// A Sim owns the engine's globals while it runs: it loads a screen file of any
+// name, sets up the attempt, and can take a snapshot of the whole play state
+// (grid, Game, the baby monsters in their order of movement), put it back and
+// play one move turn from it. Snapshots encode to a compact, canonical byte
+// string, so equal play states give equal bytes and a search can hash them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/state.h"
+#include "screen/grid.h"
+
+namespace tools {
+
+// The keys a tool plays: up, down, left, right and the wait.
+extern const char Keys[5];
+enum { KeyCount = 5 };
+
+struct BabySnap {
+    signed char x, y, dx, dy;
+    char under;
+};
+
+struct Snapshot {
+    char grid[GridRows][GridRowBytes];
+    GameState game;
+    std::vector<BabySnap> babies;
+};
+
+enum StepResult { Alive, Died, Completed };
+
+class Sim {
+public:
+    // Loads the screen file at path; moveLimit < 0 takes the file's own limit.
+    // Returns false with *error set when the file cannot be read or the screen
+    // cannot be set up (no explorer).
+    bool load(const std::string &path, int moveLimit, std::string *error);
+    // Sets up from the grid already in ScreenGrid (as a test fixture leaves it).
+    bool set_up(int moveLimit, std::string *error);
+
+    const Snapshot &start() const { return start_; }
+    int move_limit() const { return moveLimit_; }
+    const std::string &name() const { return name_; }
+
+    void save(Snapshot *s) const;
+    void restore(const Snapshot &s);
+    // One turn for one of Keys, from the engine's current state.
+    StepResult step(char key);
+
+    // The canonical bytes of a snapshot, and back. Rock never changes, so only
+    // the cells that were not rock at the start are kept.
+    void encode(const Snapshot &s, std::vector<uint8_t> *out) const;
+    void decode(const uint8_t *data, Snapshot *s) const;
+
+    // With logging on, the headless presentation keeps its drawing and sound
+    // log (the event trace reads it); off, a turn is as cheap as it can be.
+    void set_logging(bool on);
+
+private:
+    Snapshot start_;
+    std::vector<int> open_;  // indices r * GridRowBytes + c of the cells that are not rock
+    int moveLimit_ = 0;
+    bool limited_ = false;
+    std::string name_;
+};
+
+// Plays keys from the start; returns the result of the last turn played and
+// the number of keys played (a death or completion stops it).
+StepResult play_keys(Sim &sim, const std::string &keys, int *played);
+
+// A screen file's text as a kept solution: the keys, then the end mark.
+std::string solution_text(const std::string &keys);
+
+}  // namespace tools
