@@ -1,5 +1,11 @@
-// search.h: the shortest solution of a screen by breadth-first search over
+// search.h: the shortest solution of a screen by a best-first search over
 // exact play states, and the planless bots.
+//
+// The exact search orders states by keys so far plus a lower bound on the keys
+// still needed (or keys alone, breadth-first), so the first solution it meets is
+// a shortest one and, when it stops early, the order it reached is a proven
+// bound. When it gives up, a guided search that weighs the estimate three times
+// looks for any solution in the rest of the budget.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,13 +18,16 @@ struct SearchLimits {
     double seconds = 60;
     uint64_t maxStates = 4000000;  // distinct states kept; each costs a few hundred bytes
     bool waits = true;             // also try the wait (space) at every turn
+    bool estimate = true;          // order the exact search by keys + an estimate of the keys left
+    bool guided = true;            // when the exact search gives up, look for any solution
 };
 
 struct SearchResult {
     bool found = false;
-    std::string keys;          // the shortest solution when found
+    bool shortest = false;     // found by the exact search: no solution is shorter
+    std::string keys;          // the solution when found
     bool exhausted = false;    // every reachable state was seen: no solution at all
-    int provenBelow = 0;       // no solution has fewer keys than this
+    int provenBelow = 0;       // no solution has fewer keys than this (the exact search's bound)
     uint64_t states = 0;       // distinct states kept
     uint64_t turns = 0;        // turns played
     double seconds = 0;

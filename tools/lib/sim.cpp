@@ -133,7 +133,10 @@ StepResult Sim::step(char key) {
     return Game.killed ? Died : Alive;
 }
 
-void Sim::encode(const Snapshot &s, std::vector<uint8_t> *out) const {
+void Sim::encode(const Snapshot &s, std::vector<uint8_t> *out) const { encode_as(s, out, false); }
+void Sim::encode_rough(const Snapshot &s, std::vector<uint8_t> *out) const { encode_as(s, out, true); }
+
+void Sim::encode_as(const Snapshot &s, std::vector<uint8_t> *out, bool rough) const {
     out->clear();
     const GameState &g = s.game;
     const int fields[] = {g.explorerX, g.explorerY, g.placedX, g.placedY, g.monsterX, g.monsterY};
@@ -155,7 +158,7 @@ void Sim::encode(const Snapshot &s, std::vector<uint8_t> *out) const {
     const size_t bitsAt = out->size();
     out->resize(bitsAt + (open_.size() + 3) / 4, 0);
     for (size_t i = 0; i < open_.size(); i++) {
-        const char c = grid[open_[i]];
+        const char c = rough && grid[open_[i]] == ':' ? ' ' : grid[open_[i]];
         const int code = cell_code(c);
         (*out)[bitsAt + i / 4] |= (uint8_t)(code << (2 * (i % 4)));
         if (code == 3) out->push_back((uint8_t)c);

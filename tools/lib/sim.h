@@ -54,6 +54,10 @@ public:
     // The canonical bytes of a snapshot, and back. Rock never changes, so only
     // the cells that were not rock at the start are kept.
     void encode(const Snapshot &s, std::vector<uint8_t> *out) const;
+    // The same with dust read as space: states that differ only in the dust dug
+    // share a key. Such keys do not decode, and a search that merges states by
+    // them may miss solutions, but every path it finds is a real one.
+    void encode_rough(const Snapshot &s, std::vector<uint8_t> *out) const;
     void decode(const uint8_t *data, Snapshot *s) const;
 
     // With logging on, the headless presentation keeps its drawing and sound
@@ -61,6 +65,7 @@ public:
     void set_logging(bool on);
 
 private:
+    void encode_as(const Snapshot &s, std::vector<uint8_t> *out, bool rough) const;
     Snapshot start_;
     std::vector<int> open_;  // indices r * GridRowBytes + c of the cells that are not rock
     int moveLimit_ = 0;

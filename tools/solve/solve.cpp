@@ -13,7 +13,7 @@ namespace {
 
 const char *const UsageText =
     "usage: delvirk-solve [--seconds N] [--max-states N] [--limit N] [--no-waits]\n"
-    "                     [--out FILE] SCREEN_FILE\n"
+    "                     [--breadth-first] [--exact-only] [--out FILE] SCREEN_FILE\n"
     "       delvirk-solve --bots SCREEN_FILE\n"
     "       delvirk-solve --help\n";
 
@@ -21,18 +21,25 @@ const char *const HelpText =
     "delvirk-solve - the shortest solution of a Delvirk screen, and the planless bots\n"
     "\n"
     "    delvirk-solve [--seconds N] [--max-states N] [--limit N] [--no-waits]\n"
-    "                  [--out FILE] SCREEN_FILE\n"
+    "                  [--breadth-first] [--exact-only] [--out FILE] SCREEN_FILE\n"
     "    delvirk-solve --bots SCREEN_FILE\n"
     "\n"
-    "Searches breadth-first over the keys k j h l and space (wait) with the game's\n"
-    "own rules, so the first solution found is a shortest one. SCREEN_FILE may have\n"
-    "any name.\n"
+    "Searches the play states reached by the keys k j h l and space (wait) with the\n"
+    "game's own rules, each state once. The exact search takes states in order of\n"
+    "keys so far plus a lower bound on the keys still needed (the walk to the\n"
+    "farthest diamond and on to the exit), so the first solution it finds is a\n"
+    "shortest one, and when it stops early it has proven that no solution is\n"
+    "shorter than the order it reached. If it stops without a solution, a guided\n"
+    "search looks for any solution in the rest of the budget (not proven shortest).\n"
+    "SCREEN_FILE may have any name.\n"
     "\n"
     "    --seconds N     time budget (default 60)\n"
     "    --max-states N  distinct states kept at most (default 4000000, about\n"
     "                    200 bytes each)\n"
     "    --limit N       the move limit instead of the file's; below 1 no limit\n"
     "    --no-waits      do not try the wait key\n"
+    "    --breadth-first the exact search by keys alone, without the estimate\n"
+    "    --exact-only    no guided search: the exact search gets the whole budget\n"
     "    --out FILE      write the solution as a kept solution: the keys, then ')'\n"
     "    --bots          run the two bots instead of the search\n"
     "\n"
@@ -42,7 +49,10 @@ const char *const HelpText =
     "    solution: <keys, space shown as '_'>     or   solution: none found\n"
     "    length: <keys> keys, <moves> moves\n"
     "    proven: shortest | no solution shorter than <N> keys | no solution at all\n"
-    "    search: <states> states, <turns> turns, <seconds> s, <turns per second> turns/s[, stopped by <why>]\n"
+    "    search: <states> states, <turns> turns, <seconds> s, <turns per second> turns/s\n"
+    "            [, exact search stopped by time budget | state limit]\n"
+    "With the guided search the budget is split in half; --max-states holds for\n"
+    "each search.\n"
     "Output (--bots), one line per bot:\n"
     "    bot walk: completed in <N> keys: <keys>\n"
     "    bot shove: fails after <N> keys: <why>\n"
@@ -112,6 +122,10 @@ int main(int argc, char **argv) {
             out = argv[++i];
         } else if (a == "--no-waits") {
             limits.waits = false;
+        } else if (a == "--breadth-first") {
+            limits.estimate = false;
+        } else if (a == "--exact-only") {
+            limits.guided = false;
         } else if (a == "--bots") {
             bots = true;
         } else if (a.size() > 1 && a[0] == '-') {
@@ -154,7 +168,10 @@ int main(int argc, char **argv) {
     if (r.found) {
         printf("solution: %s\n", shown(r.keys).c_str());
         printf("length: %d keys, %d moves\n", (int)r.keys.size(), moves_of(r.keys));
-        printf("proven: shortest\n");
+        if (r.shortest)
+            printf("proven: shortest\n");
+        else
+            printf("proven: no solution shorter than %d keys\n", r.provenBelow);
     } else {
         printf("solution: none found\n");
         if (r.exhausted)
@@ -164,7 +181,7 @@ int main(int argc, char **argv) {
     }
     printf("search: %llu states, %llu turns, %.2f s, %.0f turns/s", (unsigned long long)r.states,
            (unsigned long long)r.turns, r.seconds, r.seconds > 0 ? r.turns / r.seconds : 0.0);
-    if (!r.found && !r.exhausted) printf(", stopped by %s", r.stop);
+    if (!r.shortest && !r.exhausted) printf(", exact search stopped by %s", r.stop);
     printf("\n");
     if (r.found && !out.empty()) {
         FILE *f = fopen(out.c_str(), "wb");
