@@ -42,8 +42,8 @@ const char *const HelpText =
     "DESCRIPTION\n"
     "    Plays one attempt at SCREEN_FILE with the game's own rules and prints how it\n"
     "    ended. Nothing is drawn or played, no settings file is read or written, and\n"
-    "    no solution file is stored. SCREEN_FILE must be named screen.N, as the\n"
-    "    game's screen files are; its directory is the level directory.\n"
+    "    no solution file is stored. SCREEN_FILE may have any name (a designer's\n"
+    "    mylevel.txt); its directory is the level directory.\n"
     "\n"
     "    The keys are the bytes of --keys and --keys-file, in the order given, each\n"
     "    byte one key (codes 1-255) typed at one keyboard read of the game. When they\n"
@@ -322,10 +322,17 @@ void print_report(ScreenOutcome outcome) {
 }
 
 int play_one(const Options &o) {
+    // A file named screen.N is read as the game reads screen N of its level
+    // directory; a file of any other name is read by its name.
     std::string dir;
     int fileNumber = 0;
-    if (!split_screen_path(o.screenFile, &dir, &fileNumber))
-        return usage_error("the screen file must be named screen.N", o.screenFile.c_str());
+    const bool numbered = split_screen_path(o.screenFile, &dir, &fileNumber);
+    std::string base = o.screenFile;
+    if (!numbered) {
+        const size_t slash = o.screenFile.rfind('/');
+        dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : o.screenFile.substr(0, slash));
+        base = slash == std::string::npos ? o.screenFile : o.screenFile.substr(slash + 1);
+    }
     if (!check_refused(o.keys, "the keys") || !check_refused(o.letters, "--letters")) return ExitUsage;
 
     reset_run();
@@ -337,7 +344,7 @@ int play_one(const Options &o) {
         return ExitUsage;
     }
     int moveLimit = 0;
-    if (read_screen(fileNumber, &moveLimit) != 0) {
+    if ((numbered ? read_screen(fileNumber, &moveLimit) : read_screen_file(base.c_str(), &moveLimit)) != 0) {
         forward_console();
         fprintf(stderr, "delvirk-replay: cannot read %s\n", o.screenFile.c_str());
         return ExitUsage;
