@@ -105,8 +105,12 @@ std::vector<Problem> check_screen_text(const std::string &file, const std::strin
         else if ((int)row.size() > GridCols)
             problem(line, GridCols + 1, "a 41st symbol " + symbol_text(row[GridCols]) + ": a row has 40 symbols");
         for (int c = 0; c < (int)row.size() && c < GridCols; c++) {
-            if (!known(row[c])) problem(line, c + 1, "the symbol " + symbol_text(row[c]) + " is not one of the game's");
-            else field[r][c] = row[c];
+            if (known(row[c])) {
+                field[r][c] = row[c];
+            } else {
+                problem(line, c + 1, "the symbol " + symbol_text(row[c]) + " is not one of the game's");
+                field[r][c] = '?';  // no rock: the sealed-in look goes past it
+            }
         }
     }
 

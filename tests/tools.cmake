@@ -1,0 +1,104 @@
+# The level designer's tools: the library cases in tools_*.cpp, and the
+# programs run as a designer runs them. Run with -P it is the driver of one
+# program case (TOOLS_CASE).
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  file(GLOB TOOLS_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tools_*.cpp)
+  add_executable(tools_tests ${TOOLS_TEST_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/support/headless_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/support/headless_tempdir.cpp
+    $<TARGET_OBJECTS:delvirk_core> $<TARGET_OBJECTS:delvirk_headless>)
+  target_link_libraries(tools_tests delvirk_tools GTest::gtest GTest::gtest_main ${ALLEGRO_LIBRARIES} m)
+  target_include_directories(tools_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  gtest_discover_tests(tools_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS tools)
+
+  set(tool_args -DSOLVE=$<TARGET_FILE:delvirk-solve> -DCHECK=$<TARGET_FILE:delvirk-check>
+    -DREPLAY=$<TARGET_FILE:delvirk-replay>)
+  add_test(NAME tools.programs
+    COMMAND ${CMAKE_COMMAND} -DTOOLS_CASE=programs ${tool_args} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/tools-programs
+            -P ${CMAKE_CURRENT_LIST_FILE})
+  set_tests_properties(tools.programs PROPERTIES LABELS tools)
+
+  # The shipped sets: the checker finds nothing, and no planless bot completes
+  # a standard screen from 4 on.
+  add_test(NAME content.check
+    COMMAND delvirk-check ${CMAKE_SOURCE_DIR}/assets/content/screens ${CMAKE_SOURCE_DIR}/assets/content/easy)
+  add_test(NAME content.bots
+    COMMAND ${CMAKE_COMMAND} -DTOOLS_CASE=bots ${tool_args} -DLEVEL_DIR=${CMAKE_SOURCE_DIR}/assets/content/screens
+            -P ${CMAKE_CURRENT_LIST_FILE})
+  set_tests_properties(content.check content.bots PROPERTIES LABELS content)
+  return()
+endif()
+
+function(run expected_rc)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc STREQUAL expected_rc)
+    message(FATAL_ERROR "${ARGN}: exit ${rc}, expected ${expected_rc}\nstdout:\n${out}\nstderr:\n${err}")
+  endif()
+  set(OUT "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect_match text pattern)
+  if(NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "no match for '${pattern}' in:\n${text}")
+  endif()
+endfunction()
+
+if(TOOLS_CASE STREQUAL "bots")
+  file(GLOB screens ${LEVEL_DIR}/screen.*)
+  set(completed "")
+  foreach(screen ${screens})
+    string(REGEX MATCH "[0-9]+$" n "${screen}")
+    if(n GREATER_EQUAL 4)
+      execute_process(COMMAND ${SOLVE} --bots ${screen} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+      if(rc EQUAL 0)
+        string(REGEX MATCHALL "bot [a-z]+: completed in [0-9]+ keys" bots "${out}")
+        list(APPEND completed "screen.${n}: ${bots}")
+      elseif(NOT rc EQUAL 1)
+        message(FATAL_ERROR "delvirk-solve --bots ${screen}: exit ${rc}\n${out}")
+      endif()
+    endif()
+  endforeach()
+  if(completed)
+    string(REPLACE ";" "\n" completed "${completed}")
+    message(FATAL_ERROR "screens a planless bot completes:\n${completed}")
+  endif()
+
+elseif(TOOLS_CASE STREQUAL "programs")
+  # A designer's file of any name: checked, solved for par, the solution kept
+  # and played back by the replay tool.
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK})
+  string(REPEAT "#" 35 rock)
+  set(text "#@:#X${rock}\n#::#:${rock}\n#:*::${rock}\n")
+  foreach(i RANGE 4 16)
+    string(APPEND text "${rock}#####\n")
+  endforeach()
+  file(WRITE ${WORK}/mylevel.txt "${text}Round the Wall\n20\n")
+  run(0 ${CHECK} mylevel.txt)
+  expect_match("${OUT}" "^1 files, 0 problems\n$")
+  run(0 ${SOLVE} --seconds 10 --out kept.txt mylevel.txt)
+  # Down the dust to the diamond and up round the wall: 7 keys.
+  expect_match("${OUT}" "^screen: Round the Wall\nlimit: 20\nsolution: [hjkl]+\nlength: 7 keys, 7 moves\nproven: shortest\n")
+  file(READ ${WORK}/kept.txt kept)
+  expect_match("${kept}" "^[hjkl][hjkl][hjkl][hjkl][hjkl][hjkl][hjkl]\\)$")
+  run(0 ${REPLAY} --playback kept.txt mylevel.txt)
+  expect_match("${OUT}" "^outcome: completed\n")
+  # An open screen: the bots walk it.
+  run(0 ${SOLVE} --bots mylevel.txt)
+  expect_match("${OUT}" "\nbot walk: completed in 7 keys: [hjkl]+\nbot shove: completed in 7 keys: [hjkl]+\n$")
+
+  # The checker's report and exit status.
+  file(WRITE ${WORK}/bad.txt "${text}Round the Wall\n-3\n")
+  run(1 ${CHECK} bad.txt mylevel.txt)
+  expect_match("${OUT}" "^bad.txt:18:1: the move limit '-3' is not a positive number\n2 files, 1 problems\n$")
+  run(1 ${CHECK} no-such-file.txt)
+  expect_match("${OUT}" "^no-such-file.txt: cannot read the file")
+  run(2 ${CHECK})
+  run(2 ${SOLVE})
+  run(2 ${SOLVE} --seconds soon mylevel.txt)
+  run(2 ${SOLVE} no-such-file.txt)
+
+else()
+  message(FATAL_ERROR "unknown case ${TOOLS_CASE}")
+endif()

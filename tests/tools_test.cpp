@@ -1,0 +1,229 @@
+// tools_test.cpp: the level designer's tools: the checker on small screens with
+// one fault each, the search and the bots on tiny fields, each solution played
+// back through the game's own turn loop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check.h"
+#include "search.h"
+#include "sim.h"
+#include "support/headless_fixture.h"
+#include "support/headless_tempdir.h"
+
+namespace {
+
+// A screen file: the given rows from the top, padded with rock to 40 columns,
+// rock below them, then the name and the limit line (none when empty).
+std::string screen_text(const std::vector<std::string> &rows, const std::string &limit = "",
+                        const std::string &name = "Test")
+{
+    std::string t;
+    for (int r = 0; r < 16; r++) {
+        std::string row = r < (int)rows.size() ? rows[r] : "";
+        if (row.size() < 40) row += std::string(40 - row.size(), '#');
+        t += row + "\n";
+    }
+    t += name + "\n";
+    if (!limit.empty()) t += limit + "\n";
+    return t;
+}
+
+std::vector<std::string> described(const std::vector<tools::Problem> &problems) {
+    std::vector<std::string> v;
+    for (const tools::Problem &p : problems)
+        v.push_back(std::to_string(p.line) + ":" + std::to_string(p.column) + " " + p.text);
+    return v;
+}
+
+// ---- The checker -------------------------------------------------------------
+
+struct CheckCase {
+    const char *name;
+    std::string text;
+    std::vector<std::string> expected;  // "line:column text-prefix", in order
+};
+
+TEST(ScreenChecker, FindsEachProblemAtItsPlace) {
+    const std::string ok = screen_text({"#@ * X#"});
+    std::string crlf = ok;
+    crlf.insert(crlf.find('\n'), "\r");
+    std::string noFinalLf = ok.substr(0, ok.size() - 1);
+    std::string shortRow = ok;
+    shortRow.erase(38, 2);
+    const std::vector<CheckCase> cases = {
+        {"clean", ok, {}},
+        {"clean with a limit", screen_text({"#@ * X#"}, "40"), {}},
+        {"a 41st symbol", screen_text({"#@ * X##################################:"}), {"1:41 a 41st symbol ':'"}},
+        {"a short row", shortRow, {"1:39 row 1 has 38 symbols"}},
+        {"a carriage return", crlf, {"1:41 a carriage return"}},
+        {"no line feed at the end", noFinalLf, {"17:0 the last line has no line feed"}},
+        {"rows missing", "#@*X\n", {"1:5 row 1 has 4 symbols", "2:0 row 2 is missing", "3:0 row 3 is missing",
+                                    "4:0 row 4 is missing", "5:0 row 5 is missing", "6:0 row 6 is missing",
+                                    "7:0 row 7 is missing", "8:0 row 8 is missing", "9:0 row 9 is missing",
+                                    "10:0 row 10 is missing", "11:0 row 11 is missing", "12:0 row 12 is missing",
+                                    "13:0 row 13 is missing", "14:0 row 14 is missing", "15:0 row 15 is missing",
+                                    "16:0 row 16 is missing", "17:0 no name line"}},
+        {"no name", screen_text({"#@ * X#"}, "", "#"), {"17:1 the screen has no name"}},
+        {"a limit that is no positive number", screen_text({"#@ * X#"}, "0"), {"18:1 the move limit '0'"}},
+        {"a limit with letters", screen_text({"#@ * X#"}, "12a"), {"18:1 the move limit '12a'"}},
+        {"a line after the limit", screen_text({"#@ * X#"}, "40") + "more\n", {"19:1 a line after the move limit"}},
+        {"an unknown symbol", screen_text({"#@ *QX#"}), {"1:5 the symbol 'Q' is not one of the game's"}},
+        {"no explorer", screen_text({"# * X#"}), {"0:0 no explorer"}},
+        {"two explorers", screen_text({"#@ *@X#"}), {"1:5 a second explorer"}},
+        {"no exit", screen_text({"#@ * #"}), {"0:0 no exit"}},
+        {"a teleport without arrival", screen_text({"#@T*X#"}), {"1:3 a teleport without an arrival point"}},
+        {"two arrival points", screen_text({"#@T*X#", "#A  A#"}), {"2:5 a second arrival point"}},
+        {"an arrival point without teleport", screen_text({"#@A*X#"}), {"1:3 an arrival point without a teleport"}},
+        {"two teleports are fine", screen_text({"#@T*XT#", "#A    #"}), {}},
+        {"two monsters", screen_text({"#@ *XM M#"}), {"1:8 a second monster"}},
+        {"a cage without a baby monster", screen_text({"#@+*X#"}), {"1:3 a cage without a baby monster"}},
+        {"a cage with one", screen_text({"#@+*X#", "#S   #"}), {}},
+        {"a diamond in a blast", screen_text({"#@  B #", "#   *X#"}), {"2:5 a diamond inside the blast of the bomb at 1:5"}},
+        {"sealed in rock", screen_text({"#@ :X#*#C#", "#=== ####+S"}),
+         {"1:7 a diamond sealed in rock", "1:9 a time capsule sealed in rock", "2:10 a cage sealed in rock"}},
+        {"walls a bomb can break are no seal", screen_text({"#@=*=X#"}), {}},
+        {"the teleport reaches its arrival side", screen_text({"#@T#*X#", "####A##"}), {}},
+    };
+    for (const CheckCase &c : cases) {
+        std::vector<std::string> got = described(tools::check_screen_text("f", c.text));
+        ASSERT_EQ(got.size(), c.expected.size()) << c.name << ": " << ::testing::PrintToString(got);
+        for (size_t i = 0; i < got.size(); i++)
+            EXPECT_EQ(got[i].compare(0, c.expected[i].size(), c.expected[i]), 0)
+                << c.name << ": got " << got[i] << ", expected " << c.expected[i];
+    }
+}
+
+class LevelDirectoryCheck : public TempDirTest {};
+
+TEST_F(LevelDirectoryCheck, ReportsGapsInTheNumberingAndEachFilesProblems) {
+    write_file("set/screen.1", screen_text({"#@*X#"}));
+    write_file("set/screen.2", screen_text({"#@*X#"}, "0"));
+    write_file("set/screen.5", screen_text({"#@*X#"}));
+    write_file("set/screen.05", "not a screen of the set");
+    write_file("set/notes.txt", "not a screen either");
+    std::vector<tools::Problem> problems;
+    int screens = 0;
+    ASSERT_TRUE(tools::check_level_directory("set", &problems, &screens));
+    EXPECT_EQ(screens, 3);
+    std::vector<std::string> got;
+    for (const tools::Problem &p : problems) got.push_back(tools::format_problem(p));
+    EXPECT_EQ(got, (std::vector<std::string>{"set/screen.2:18:1: the move limit '0' is not a positive number",
+                                             "set/screen.3: missing: the set's numbering has a gap here",
+                                             "set/screen.4: missing: the set's numbering has a gap here"}));
+    problems.clear();
+    EXPECT_FALSE(tools::check_level_directory("no-such-set", &problems, &screens));
+    ASSERT_EQ(problems.size(), 1u);
+}
+
+// ---- The search and the bots -------------------------------------------------
+
+class Solver : public HeadlessTest {
+protected:
+    // Sets the rows up as a screen (rock around) and hands the engine to a Sim.
+    void start(const std::vector<std::string> &rows, int limit = 0) {
+        rows_ = rows;
+        limit_ = limit;
+        load_screen(rows_, '#');
+        std::string error;
+        ASSERT_TRUE(sim.set_up(limit, &error)) << error;
+        sim.set_logging(false);
+    }
+    // The keys played by the game's own turn loop from a fresh start.
+    Attempt replay(const std::string &keys) {
+        reset_engine();
+        load_screen(rows_, '#');
+        return play(keys.c_str(), limit_);
+    }
+    tools::Sim sim;
+    std::vector<std::string> rows_;
+    int limit_ = 0;
+};
+
+TEST_F(Solver, FindsTheShortestSolutionAndProvesIt) {
+    // The exit is two cells away through rock; the only way round is down the
+    // dust, past the diamond and up the far side: 6 keys.
+    start({"#@#X#", "#:#:#", "#* :#"});
+    for (bool estimate : {true, false}) {
+        tools::SearchLimits limits;
+        limits.estimate = estimate;
+        tools::SearchResult r = tools::solve(sim, limits);
+        ASSERT_TRUE(r.found);
+        EXPECT_TRUE(r.shortest);
+        EXPECT_EQ(r.keys, "jjllkk");
+        EXPECT_EQ(r.provenBelow, 6);
+        EXPECT_TRUE(replay(r.keys).completed);
+    }
+}
+
+TEST_F(Solver, StopsAtItsStateLimitWithABoundAndSeesWhenNothingCompletes) {
+    start({"#@   :::::: #", "#::::::::::*#", "#::::::::::X#"});
+    tools::SearchLimits limits;
+    limits.estimate = false;
+    limits.guided = false;
+    limits.maxStates = 200;
+    tools::SearchResult r = tools::solve(sim, limits);
+    EXPECT_FALSE(r.found);
+    EXPECT_FALSE(r.exhausted);
+    EXPECT_STREQ(r.stop, "state limit");
+    EXPECT_GE(r.provenBelow, 3);
+    EXPECT_LE(r.provenBelow, 12);  // the walk along the top and down is 12 keys
+
+    // The diamond lies behind a wall that only a bomb could break.
+    start({"#@ =*#", "#X####"});
+    r = tools::solve(sim, tools::SearchLimits());
+    EXPECT_FALSE(r.found);
+    EXPECT_TRUE(r.exhausted);
+}
+
+TEST_F(Solver, KeepsMonstersAndTheMoveLimitApartInItsStates) {
+    // A baby monster paces the shaft that crosses the corridor; with 11 moves
+    // the explorer has to let it pass once, and a wait uses no move.
+    const std::vector<std::string> rows = {"####S####", "#### ####", "#@::   *X", "#### ####", "#### ####"};
+    start(rows, 11);
+    tools::SearchResult r = tools::solve(sim, tools::SearchLimits());
+    ASSERT_TRUE(r.found);
+    EXPECT_TRUE(r.shortest);
+    EXPECT_EQ(r.keys.size(), 12u);
+    EXPECT_NE(r.keys.find(' '), std::string::npos) << r.keys;
+    const Attempt a = replay(r.keys);
+    EXPECT_TRUE(a.completed) << "keys '" << r.keys << "': " << a.outcome;
+
+    start(rows, 11);
+    tools::SearchLimits noWaits;
+    noWaits.waits = false;
+    tools::SearchResult w = tools::solve(sim, noWaits);
+    EXPECT_FALSE(w.found) << w.keys;
+    EXPECT_TRUE(w.exhausted);
+}
+
+TEST_F(Solver, BotsWalkToTheDiamondsAndTheShoveBotPushesWhatIsInTheWay) {
+    struct BotCase {
+        const char *name;
+        std::vector<std::string> rows;
+        bool walks, shoves;
+    };
+    const std::vector<BotCase> cases = {
+        {"open dust", {"#@::*::X#"}, true, true},
+        {"a boulder in the corridor", {"#@O  *X#", "### ####"}, false, true},
+        // The first step of the shortest way, down from under the boulder,
+        // lets it fall on him; the way round on the right is as short and safe.
+        {"a step that kills is refused", {"#O####", "#@ ###", "#: ###", "#  *X#"}, true, true},
+        {"a diamond the walk cannot reach", {"#@ =*X#"}, false, false},
+    };
+    for (const BotCase &c : cases) {
+        for (tools::BotKind kind : {tools::WalkBot, tools::ShoveBot}) {
+            start(c.rows);
+            tools::BotResult r = tools::run_bot(sim, kind);
+            EXPECT_EQ(r.completed, kind == tools::WalkBot ? c.walks : c.shoves)
+                << c.name << " (" << tools::bot_name(kind) << "): " << r.why;
+            if (r.completed) {
+                EXPECT_TRUE(replay(r.keys).completed) << c.name;
+                EXPECT_NE(r.keys.substr(0, 1), "j") << c.name;
+            }
+        }
+    }
+}
+
+}  // namespace
