@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up everything (packages, build, the game directory) and runs every test:
-# the whole suite on the normal build, then the headless and replay-tool suites under the
+# the whole suite on the normal build, then the headless, replay-tool and designer-tool suites under the
 # address and undefined-behaviour sanitizers.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,4 +9,4 @@ jobs=$(nproc)
 "$here/scripts/build.sh" "$here/build"
 (cd "$here/build" && ctest --output-on-failure -j "$jobs" --timeout 600)
 "$here/scripts/build.sh" "$here/build-asan" -DDELVIRK_SANITIZE=ON -DDELVIRK_BENCH=OFF
-(cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" --timeout 600 -L 'headless|replay')
+(cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" --timeout 600 -L 'headless|replay|tools')

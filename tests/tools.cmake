@@ -12,7 +12,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     PROPERTIES LABELS tools)
 
   set(tool_args -DSOLVE=$<TARGET_FILE:delvirk-solve> -DCHECK=$<TARGET_FILE:delvirk-check>
-    -DREPLAY=$<TARGET_FILE:delvirk-replay>)
+    -DREPLAY=$<TARGET_FILE:delvirk-replay> -DREPORT=$<TARGET_FILE:delvirk-report>)
   add_test(NAME tools.programs
     COMMAND ${CMAKE_COMMAND} -DTOOLS_CASE=programs ${tool_args} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/tools-programs
             -P ${CMAKE_CURRENT_LIST_FILE})
@@ -88,6 +88,20 @@ elseif(TOOLS_CASE STREQUAL "programs")
   run(0 ${SOLVE} --bots mylevel.txt)
   expect_match("${OUT}" "\nbot walk: completed in 7 keys: [hjkl]+\nbot shove: completed in 7 keys: [hjkl]+\n$")
 
+  # The event trace and the set report, with the idea notes beside the kept
+  # solutions.
+  run(0 ${REPORT} --events mylevel.txt kept.txt)
+  expect_match("${OUT}" "^end: completed\nevents: \n$")
+  file(MAKE_DIRECTORY ${WORK}/set ${WORK}/kept)
+  file(COPY ${WORK}/mylevel.txt DESTINATION ${WORK}/set)
+  file(RENAME ${WORK}/set/mylevel.txt ${WORK}/set/screen.1)
+  file(COPY ${WORK}/kept.txt DESTINATION ${WORK}/kept)
+  file(RENAME ${WORK}/kept/kept.txt ${WORK}/kept/path.1)
+  file(WRITE ${WORK}/kept/ideas.txt "1\tgo round the wall\n")
+  run(0 ${REPORT} set --solutions kept --seconds 1)
+  expect_match("${OUT}" "\n[|] 1 [|] Round the Wall [|] go round the wall [|] [*]1 X1 [|]  [|] 7 [|] 7 [|] 20 [(]13 spare[)] [|]\n")
+  expect_match("${OUT}" "\nShared blocks [^\n]*:\nnone\n$")
+
   # The checker's report and exit status.
   file(WRITE ${WORK}/bad.txt "${text}Round the Wall\n-3\n")
   run(1 ${CHECK} bad.txt mylevel.txt)
@@ -98,6 +112,9 @@ elseif(TOOLS_CASE STREQUAL "programs")
   run(2 ${SOLVE})
   run(2 ${SOLVE} --seconds soon mylevel.txt)
   run(2 ${SOLVE} no-such-file.txt)
+  run(2 ${REPORT})
+  run(2 ${REPORT} no-such-set)
+  run(2 ${REPORT} --events mylevel.txt no-such-file.txt)
 
 else()
   message(FATAL_ERROR "unknown case ${TOOLS_CASE}")

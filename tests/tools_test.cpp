@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check.h"
+#include "events.h"
 #include "search.h"
 #include "sim.h"
 #include "support/headless_fixture.h"
@@ -224,6 +225,53 @@ TEST_F(Solver, BotsWalkToTheDiamondsAndTheShoveBotPushesWhatIsInTheWay) {
             }
         }
     }
+}
+
+// ---- The event trace ----------------------------------------------------------
+
+TEST_F(Solver, TracesWhatEachKindOfMoveSetsOff) {
+    struct TraceCase {
+        std::vector<std::string> rows;
+        const char *keys;
+        std::vector<std::string> events;  // each with its count, in name order
+    };
+    const std::vector<TraceCase> cases = {
+        {{"#@O #", "### #"}, "l", {"boulder falls", "push boulder"}},
+        {{"##O  #", "#@O  #", "#  ###"}, "j", {"boulder rolls off a boulder"}},
+        {{"#@O  #", "###\\ #", "#### #"}, "l", {"boulder deflected by \\", "boulder falls", "push boulder"}},
+        {{"#>@ #", "## ##"}, "j", {"arrow flies"}},
+        {{"#    #", "# >/ #", "#  @ #", "#    #"}, "j", {"arrow deflected by /", "arrow flies"}},
+        {{"#   #", "#>O@#", "### #"}, "j", {"arrow flies", "arrow glances off a boulder"}},
+        {{"# @ #", "# ^ #"}, "h", {"balloon rises"}},
+        {{"#   #", "# O@#", "# ^ #"}, "k", {"balloon passes a boulder", "balloon rises", "boulder falls"}},
+        {{"#@/ #", "# ^ #"}, "j", {"balloon deflected by /"}},
+        {{"#@ ~ #"}, "l", {}},
+        {{"#@~ #"}, "l", {"push thingy"}},
+        {{"#O  #", "#~  #", "#@  #"}, "l", {"thingy moved by a boulder"}},
+        {{"#@O #", "### #", "###M#"}, "l", {"boulder falls", "monster killed by a boulder", "push boulder"}},
+        {{"#@OM #"}, "l", {"monster crushed by a push", "push boulder"}},
+        {{"#>@ B=#", "## #*##"}, "j", {"arrow flies", "bomb blast", "diamond destroyed", "wall broken"}},
+        {{"#@T  X", "####A#"}, "l", {"teleport"}},
+        {{"#S+##@ #"}, " ", {"cage catch"}},
+        {{"#@C #"}, "l", {"time capsule"}},
+    };
+    for (const TraceCase &c : cases) {
+        start(c.rows);
+        tools::Trace t = tools::trace_solution(sim, c.keys);
+        std::vector<std::string> got;
+        for (const auto &e : t.counts) got.push_back(e.first);
+        EXPECT_EQ(got, c.events) << c.rows[0] << " keys '" << c.keys << "'";
+        for (const auto &e : t.counts) EXPECT_EQ(e.second, 1) << c.rows[0] << ": " << e.first;
+    }
+    // A whole solution: the turns in which something happened, and the end.
+    start({"#@O  *X#", "### ####"});
+    tools::Trace t = tools::trace_solution(sim, "lllll");
+    EXPECT_EQ(t.end, tools::Completed);
+    EXPECT_EQ(t.keysPlayed, 5);
+    ASSERT_EQ(t.turns.size(), 1u);
+    EXPECT_EQ(t.turns[0].turn, 1);
+    EXPECT_EQ(t.turns[0].events, (std::vector<std::string>{"push boulder", "boulder falls"}));
+    EXPECT_EQ(tools::element_summary(sim.start()), "*1 X1 O1");
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ public:
     }
 
 private:
-    static const uint32_t Empty = 0xffffffffu;
+    static constexpr uint32_t Empty = 0xffffffffu;
     size_t length(uint32_t i) const { return ends_[i] - offset_[i]; }
     const uint8_t *key_bytes(uint32_t i) const { return arena_.data() + offset_[i]; }
     void grow() {
