@@ -45,7 +45,12 @@ int death_screen(const char *cause);
 // kind 0: first solution stored; any other: better solution stored.
 void completion_screen(int kind);
 void show_prompt_label(const char *text);
-// The four file-name prompts; each fills buffer (PromptNameMax + 1 bytes).
+// The four file-name prompts; each fills buffer (PromptNameMax + 1 bytes) and
+// shows its caption on the prompt line.
+#define SAVE_GAME_CAPTION "Save game file name:"
+#define RESTORE_GAME_CAPTION "Restore game file name:"
+#define SAVE_SOLUTION_CAPTION "Save solution file name:"
+#define LOAD_SOLUTION_CAPTION "solution file name to load:"
 void ask_save_game_name(char *buffer);
 void ask_restore_game_name(char *buffer);
 void ask_save_solution_name(char *buffer);
