@@ -100,6 +100,9 @@ void fill_name_placeholder(char *name);
 // A dialog's wait for its closing key: one whole key is taken, both bytes of an
 // extended key, so that its scan code cannot reach the turn loop as a key.
 void dialog_wait_key(void);
+// A message box's wait: keys typed before the box appeared are dropped, so they
+// cannot close it, then one whole key closes it.
+void message_box_wait(void);
 // The death screen's answer: keys typed in the first half second are dropped,
 // then the next key is read; 1 for ESC (leave the game), else 0.
 int death_screen_answer(void);

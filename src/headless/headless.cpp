@@ -60,8 +60,7 @@ void message_box(const char *text) {
     log_event(PresentEvent::Message, 0, 0, 0, text);
     if (Headless.messagesToStderr) console_err("%s\n", text);
     if (Headless.dialogsReadKeys) {
-        drain_keys();
-        dialog_wait_key();
+        message_box_wait();
     }
 }
 

@@ -71,9 +71,8 @@ void draw_message_box(const char *text, int early) {
 }
 
 static void run_message_box(const char *text, int early) {
-    drain_keys();  // a key typed before the box appeared does not close it
     draw_message_box(text, early);
-    dialog_wait_key();
+    message_box_wait();
     fill(message_rect(early), 0);
     text_mode(1);
 }
