@@ -5,8 +5,7 @@
 #include "platform/platform.h"
 #include "screen/grid.h"
 #include "support/headless_fixture.h"
-#include "ui/dialogs.h"
-#include "ui/status.h"
+#include "engine/present.h"
 
 namespace {
 
@@ -28,6 +27,27 @@ TEST_F(HeadlessDialogs, MessageBoxDropsWaitingKeysThenTakesOne) {
     EXPECT_EQ(s.keysRead, 3);
     ASSERT_EQ(s.keys.size(), 1u);
     EXPECT_EQ(s.keys.front().code, 'd');
+}
+
+// An extended key that closes a box is taken whole: its scan code must not
+// reach the turn loop as a key of its own (F2 would open the about box).
+TEST_F(HeadlessDialogs, BoxesTakeBothBytesOfTheirClosingKey) {
+    struct Case {
+        const char *name;
+        void (*open)(void);
+    } cases[] = {
+        {"message box", [] { message_box("File empty."); }},
+        {"completion screen", [] { completion_screen(1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_engine();
+        Headless.dialogsReadKeys = true;
+        test_script().type(GKEY_F2);
+        test_script().type('l');
+        c.open();
+        EXPECT_EQ(read_key(), 'l');
+    }
 }
 
 TEST_F(HeadlessDialogs, DeathScreenAnswersOneOnlyForEscape) {

@@ -11,7 +11,7 @@
 #include "search.h"
 #include "sim.h"
 #include "support/headless_fixture.h"
-#include "support/headless_tempdir.h"
+#include "support/tempdir.h"
 
 namespace {
 

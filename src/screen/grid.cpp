@@ -3,10 +3,10 @@
 // file that cannot be opened leaves the previous screen in place.
 #include "screen/grid.h"
 
+#include "config/settings.h"
 #include "platform/textfile.h"
-#include "shell/settings.h"
-#include "ui/dialogs.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -36,6 +36,14 @@ void read_row(FILE *f, char *row) {
 
 }  // namespace
 
+void set_notice(FileNotice *notice, FileNotice::Channel channel, const char *fmt, ...) {
+    notice->channel = channel;
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(notice->text, sizeof notice->text, fmt, ap);
+    va_end(ap);
+}
+
 namespace {
 
 // Reads an opened screen file into the grid, ScreenName and *moveLimit.
@@ -55,14 +63,12 @@ void read_screen_from(FILE *f, int *moveLimit) {
 
 }  // namespace
 
-int read_screen(int screenNumber, int *moveLimit) {
+int load_screen_file(int screenNumber, int *moveLimit, FileNotice *notice) {
     char path[64];
     snprintf(path, sizeof path, "%s/screen.%d", LevelDirectory, screenNumber);
     FILE *f = fopen(path, "r");
     if (f == nullptr) {
-        char text[64];
-        snprintf(text, sizeof text, "File for screen %d unavailable.", screenNumber);
-        message_box(text);
+        set_notice(notice, FileNotice::MessageBox, "File for screen %d unavailable.", screenNumber);
         return -1;
     }
     read_screen_from(f, moveLimit);
@@ -70,7 +76,7 @@ int read_screen(int screenNumber, int *moveLimit) {
     return 0;
 }
 
-int read_screen_file(const char *path, int *moveLimit) {
+int load_screen_path(const char *path, int *moveLimit) {
     FILE *f = fopen(path, "r");
     if (f == nullptr) return -1;
     read_screen_from(f, moveLimit);

@@ -5,11 +5,10 @@
 #include "engine/monsters.h"
 #include "engine/physics.h"
 #include "engine/recording.h"
+#include "play/play.h"
 #include "screen/grid.h"
-#include "shell/game.h"
-#include "shell/settings.h"
-#include "ui/options.h"
-#include "ui/playfield.h"
+#include "config/settings.h"
+#include "engine/present.h"
 
 static ScriptedPlatform Script;
 
@@ -65,7 +64,7 @@ Attempt play_script(int moveLimit, int score) {
     Script.err.clear();
     const int keysBefore = Script.keysRead;
     int s = score;
-    ScreenOutcome outcome = play_screen(&CurrentScreen, &s, moveLimit, KeyLetters);
+    ScreenOutcome outcome = play_screen(&s, moveLimit);
     Attempt a;
     a.completed = outcome == nullptr;
     a.outcome = outcome ? outcome : "";
@@ -128,10 +127,7 @@ std::string describe(const PresentEvent &e) {
     case PresentEvent::Help: return "help";
     case PresentEvent::About: return "about";
     case PresentEvent::Options: return "options";
-    case PresentEvent::FullView: return "fullview";
-    case PresentEvent::ZoomView: return "zoomview";
     case PresentEvent::ClearBelow: return "clearbelow";
-    case PresentEvent::EarlyMessage: return "early " + e.text;
     case PresentEvent::ScreenLine: return "screenline " + n(e.a);
     case PresentEvent::Wait: return "wait " + n(e.a);
     }
@@ -145,4 +141,11 @@ std::string describe(const std::vector<PresentEvent> &events) {
         s += describe(e);
     }
     return s;
+}
+
+std::vector<int> sounds_played(void) {
+    std::vector<int> v;
+    for (const PresentEvent &e : Headless.events)
+        if (e.kind == PresentEvent::Sound) v.push_back(e.a);
+    return v;
 }

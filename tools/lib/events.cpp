@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "headless/headless.h"
-#include "shell/sound.h"
+#include "engine/present.h"
 
 namespace tools {
 

@@ -9,7 +9,7 @@
 #include "headless/headless.h"
 #include "platform/platform.h"
 #include "platform/scripted.h"
-#include "shell/settings.h"
+#include "config/settings.h"
 
 namespace tools {
 
@@ -65,7 +65,7 @@ int get16(const uint8_t *&p) {
 bool Sim::load(const std::string &path, int moveLimit, std::string *error) {
     reset_engine(Logging);
     int fileLimit = 0;
-    if (read_screen_file(path.c_str(), &fileLimit) != 0) {
+    if (load_screen_path(path.c_str(), &fileLimit) != 0) {
         *error = "cannot read " + path;
         return false;
     }
@@ -75,7 +75,8 @@ bool Sim::load(const std::string &path, int moveLimit, std::string *error) {
 bool Sim::set_up(int moveLimit, std::string *error) {
     name_ = ScreenName;
     while (!name_.empty() && (name_.back() == '\n' || name_.back() == '\r')) name_.pop_back();
-    if (const char *cause = set_up_attempt(moveLimit, "kjhl")) {
+    strcpy(KeyLetters, "kjhl");
+    if (const char *cause = begin_attempt(0, moveLimit)) {
         *error = std::string("the screen cannot start: ") + cause;
         return false;
     }
@@ -129,7 +130,8 @@ StepResult Sim::step(char key) {
     Script.err.clear();
     if (key != ' ') Game.movesLeft--;  // a letter uses a move, the wait does not
     Game.killed = 0;
-    if (play_move_turn((unsigned char)key)) return Completed;
+    aim((unsigned char)key);
+    if (move_turn((unsigned char)key)) return Completed;
     return Game.killed ? Died : Alive;
 }
 
