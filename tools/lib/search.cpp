@@ -190,12 +190,14 @@ struct Phase {
 // One best-first search: states in buckets of keys + weight * estimate, the
 // deepest first within a bucket. Weight 1 is exact (A*, or breadth-first
 // without the estimate); a larger weight runs straight at a solution and
-// proves nothing.
+// proves nothing. With a shorter-than length, only solutions shorter than it
+// are looked for: a state whose keys and lower bound reach it is dropped.
 Phase search(Sim &sim, const SearchLimits &limits, int weight, bool estimate, double seconds,
-             std::chrono::steady_clock::time_point t0, SearchResult *res) {
+             std::chrono::steady_clock::time_point t0, SearchResult *res, int shorterThan = 0) {
     Phase ph;
     StateStore store;
     Estimate h(estimate, weight > 1);
+    Estimate bound(true);
     std::vector<uint8_t> bytes;
     sim.restore(sim.start());
     const int h0 = h();
@@ -257,6 +259,7 @@ Phase search(Sim &sim, const SearchLimits &limits, int weight, bool estimate, do
             if (r == Died) continue;
             const int hc = h();
             if (hc >= Unreachable) continue;
+            if (shorterThan && g + 1 + (weight > 1 ? bound() : hc) >= shorterThan) continue;
             sim.save(&child);
             sim.encode(child, &exact);
             if (rough) sim.encode_rough(child, &bytes);
@@ -300,12 +303,17 @@ SearchResult solve(Sim &sim, const SearchLimits &limits) {
         res.stop = "every reachable state seen";
     } else {
         res.stop = exact.stop;
-        if (limits.guided) {
-            Phase guided = search(sim, limits, 3, true, limits.seconds, t0, &res);
+        // Once the guided search has a solution, the time left goes to a
+        // less hasty one that looks for a shorter solution only.
+        for (int weight : {3, 2}) {
+            if (!limits.guided || since(t0) >= limits.seconds) break;
+            Phase guided = search(sim, limits, weight, true, limits.seconds, t0, &res,
+                                  res.found ? (int)res.keys.size() : 0);
             if (guided.found) {
                 res.found = true;
                 res.keys = guided.keys;
             }
+            if (!res.found) break;
         }
     }
     res.seconds = since(t0);
