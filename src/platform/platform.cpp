@@ -23,6 +23,7 @@ int pendingScan = -1;  // the scan code read_key_byte owes after a zero byte
 int keyReads = 0;      // whole keys taken since the start, for key_reads()
 bool terminalEnded = false;  // standard input reached its end: no key will ever wait
 void (*closeHandler)(void) = nullptr;
+void (*showHook)(int) = nullptr;
 volatile int closeRequested = 0;
 
 void check_close(void) {
@@ -82,6 +83,7 @@ int translate_library_key(int k) {
 namespace {
 
 int library_read_key(void) {
+    if (showHook && !keypressed()) showHook(1);
     for (;;) {
         check_close();
         if (keypressed()) return translate_library_key(readkey());
@@ -252,6 +254,7 @@ void wait_ms(int ms) {
         return;
     }
     check_close();
+    if (source == Source::Library && showHook) showHook(0);
     sleep_ms(ms);
     check_close();
 }
@@ -263,6 +266,7 @@ void library_rest(int ms) {
         return;
     }
     check_close();
+    if (source == Source::Library && showHook) showHook(0);
     if (source == Source::Library)
         rest(ms);
     else
@@ -334,3 +338,5 @@ ScriptedPlatform *platform_script(void) { return source == Source::Script ? scri
 void platform_set_close_handler(void (*handler)(void)) { closeHandler = handler; }
 
 void platform_request_close(void) { closeRequested = 1; }
+
+void platform_set_show_hook(void (*hook)(int)) { showHook = hook; }

@@ -67,4 +67,8 @@ void platform_use_library(void);   // after the library's keyboard is installed
 // Called by the keyboard reads and the waits when the player has asked the game
 // window to close; the handler leaves the game and does not return.
 void platform_set_close_handler(void (*handler)(void));
+// Called with the library's keyboard before the game blocks: with 1 before a key
+// wait when no key is waiting, with 0 before an animation or dialog pause. The
+// display shows what was drawn there.
+void platform_set_show_hook(void (*hook)(int beforeKeyWait));
 void platform_request_close(void);  // from the window's close button callback

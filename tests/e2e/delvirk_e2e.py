@@ -347,7 +347,7 @@ class Session:
     """
 
     def __init__(self, build_dir, name, settings=None, screens=None, easy=None,
-                 env=None, audio="null", quiet=0.35):
+                 env=None, audio="null", quiet=0.35, scale=1):
         self.build_dir = os.path.abspath(build_dir)
         self.name = name
         self.settings = dict(settings or {})
@@ -355,6 +355,7 @@ class Session:
         self.extra_env = dict(env or {})
         self.audio = audio
         self.quiet = quiet
+        self.scale = scale  # DELVIRK_SCALE; pictures are then taken whole
         self.shots_dir = os.path.join(self.build_dir, "e2e-shots", name)
         self.shot_number = 0
         self.tmp = None
@@ -392,8 +393,11 @@ class Session:
         os.makedirs(self.shots_dir)
         self.tmp = tempfile.mkdtemp(prefix="delvirk-e2e-")
         self.game_dir = make_game_dir(self.build_dir, self.tmp, self.settings, self.screens, self.easy)
-        self.xvfb = Xvfb().start()
+        # An enlarged window needs a desktop it fits on.
+        self.xvfb = Xvfb("2048x1536x24" if self.scale > 1 else "1024x768x24").start()
         env = self.xvfb.env()
+        # Pictures compare at the window's own size unless a case asks for a scale.
+        env["DELVIRK_SCALE"] = str(self.scale)
         env.update(self.extra_env)
         if self.audio is not None:
             conf = os.path.join(self.tmp, "asound.conf")
@@ -508,7 +512,7 @@ class Session:
         if raw == self.last_raw:
             return raw, self.last
         image = Image.from_xwd(raw)
-        if (image.width, image.height) not in MODE_SIZES.values():
+        if self.scale == 1 and (image.width, image.height) not in MODE_SIZES.values():
             w, h = self.mode
             image = image.crop((image.width - w) // 2, (image.height - h) // 2, w, h)
         self.last_raw, self.last = raw, image
