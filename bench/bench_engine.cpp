@@ -156,6 +156,43 @@ void BM_MoveTurn(benchmark::State &state) {
 }
 BENCHMARK(BM_MoveTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A turn on a screen of 100 baby monsters circling rock pillars, in the full
+// view (argument 1) and the zoomed view (0): every baby monster's step is
+// drawn and refreshed, so this is the refresh cost of the views.
+void BM_BabyMonsterTurn(benchmark::State &state) {
+    set_up();
+    std::vector<std::string> rows(GridRows, std::string(GridCols, ' '));
+    int babies = 0;
+    for (int r = 1; r < GridRows - 1 && babies < 100; r += 2)
+        for (int c = 2; c < GridCols - 2 && babies < 100; c += 4) {
+            rows[r][c] = '#';
+            rows[r][c - 1] = 'S';
+            rows[r][c + 1] = 'S';
+            babies += 2;
+        }
+    rows[0] = "@" + std::string(GridCols - 1, ' ');
+    const int keysPerAttempt = 200;
+    long turns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        load_rows(rows, ' ');
+        Script = ScriptedPlatform();
+        for (int i = 0; i < keysPerAttempt; ++i) Script.type(i % 20 < 10 ? 'l' : 'h');
+        FullView = (int)state.range(0);
+        Turns = 0;
+        state.ResumeTiming();
+        int score = 0;
+        benchmark::DoNotOptimize(play_screen(&CurrentScreen, &score, 0, KeyLetters));
+        turns += Turns;
+    }
+    FullView = 1;
+    state.SetLabel(state.range(0) ? "full view" : "zoomed view");
+    state.counters["babies"] = babies;
+    state.counters["time/turn"] = benchmark::Counter(
+        (double)turns, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BabyMonsterTurn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 // A boulder falling the whole height of the field, one drawn step per cell.
 void BM_LongFall(benchmark::State &state) {
     set_up();

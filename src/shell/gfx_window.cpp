@@ -129,21 +129,23 @@ int picture_window_scale(void) { return scale; }
 
 void show_picture(void) {
     if (!windowScreen || screen != picture) return;
-    int top = -1, bottom = -1, left = picture->w, right = -1;
-    for (int row = 0; row < picture->h; row++) {
-        int first, last;
-        if (!wholePicture && !row_difference(picture->line[row], shown->line[row], picture->w, &first, &last))
-            continue;
-        if (wholePicture) first = 0, last = picture->w - 1;
+    copy_picture_changes(picture, shown, enlarged, windowScreen, scale, wholePicture);
+    wholePicture = false;
+}
+
+void copy_picture_changes(BITMAP *from, BITMAP *last, BITMAP *work, BITMAP *window, int s, bool whole) {
+    int top = -1, bottom = -1, left = from->w, right = -1;
+    for (int row = 0; row < from->h; row++) {
+        int first = 0, last_ = from->w - 1;
+        if (!whole && !row_difference(from->line[row], last->line[row], from->w, &first, &last_)) continue;
         if (top < 0) top = row;
         bottom = row;
         if (first < left) left = first;
-        if (last > right) right = last;
+        if (last_ > right) right = last_;
     }
-    wholePicture = false;
     if (top < 0) return;
     int w = right - left + 1, h = bottom - top + 1;
-    enlarge_rect(picture, enlarged, scale, left, top, w, h);
-    blit(enlarged, windowScreen, left * scale, top * scale, left * scale, top * scale, w * scale, h * scale);
-    blit(picture, shown, left, top, left, top, w, h);
+    enlarge_rect(from, work, s, left, top, w, h);
+    blit(work, window, left * s, top * s, left * s, top * s, w * s, h * s);
+    blit(from, last, left, top, left, top, w, h);
 }

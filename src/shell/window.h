@@ -36,6 +36,10 @@ int picture_window_scale(void);
 // Copies what changed in the picture since it was last shown onto the window.
 void show_picture(void);
 
+// What show_picture does, on any bitmaps: finds the rectangle in which `picture`
+// differs from `last` (all of it when `whole`), enlarges it into `work` (window
+// sized) and copies it onto `window`, and brings `last` up to date.
+void copy_picture_changes(BITMAP *picture, BITMAP *last, BITMAP *work, BITMAP *window, int scale, bool whole);
 // The enlargement itself, on memory bitmaps: copies the picture's rectangle
 // (x, y, w, h) scale times enlarged onto `window` at (x * scale, y * scale).
 void enlarge_rect(BITMAP *picture, BITMAP *window, int scale, int x, int y, int w, int h);

@@ -14,6 +14,7 @@
 
 #include "platform/platform.h"
 #include "shell/display.h"
+#include "ui/playfield.h"
 
 namespace {
 
@@ -40,12 +41,18 @@ Box prompt_rect(void) {
     return b;
 }
 
-void fill(const Box &b, int colour) { rectfill(screen, b.left, b.top, b.right, b.bottom, colour); }
+// Every box and text of a dialog lands over the field (in the zoomed view even
+// the prompt line does), so each tells the playfield to copy itself whole next.
+void fill(const Box &b, int colour) {
+    rectfill(screen, b.left, b.top, b.right, b.bottom, colour);
+    invalidate_playfield_view();
+}
 
 FONT *game_font(void) { return GameFont ? GameFont : font; }
 
 void text_at(FONT *f, const char *text, int x, int y) {
     textout(screen, f, text, x / ScaleFactor, y / ScaleFactor, TextColour);
+    invalidate_playfield_view();
 }
 
 // Waits for one key and drops all of it: an extended key's scan code is taken

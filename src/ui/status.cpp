@@ -60,12 +60,15 @@ void draw_key_bar(void) {
             textout(KeyBarBitmap, GameFont, ButtonWords[i], left + 4, 21 / s, TextColour);
     }
     blit(KeyBarBitmap, screen, 0, 0, 80 - 40 * s, 0, ButtonCount * pitch, 40);
+    // In 320 x 240 the bar's 40 rows reach into the field's first rows.
+    if (s > 1) invalidate_playfield_view();
     text_mode(0);
 }
 
 void redraw_screen(int movesLeft, int screenNumber, int score, int diamondsCollected,
                    int diamondsNeeded, int, int, int, const char (*grid)[GridRowBytes]) {
     clear_to_color(screen, 0);
+    invalidate_playfield_view();
     draw_key_bar();
     show_screen_line(screenNumber, ScreenName);
     draw_grid(grid);
