@@ -11,9 +11,9 @@
 
 #include "engine/state.h"
 #include "screen/grid.h"
-#include "shell/display.h"
-#include "shell/game.h"
-#include "shell/window.h"
+#include "ui/display.h"
+#include "config/settings.h"
+#include "ui/window.h"
 #include <string>
 #include "ui/playfield.h"
 

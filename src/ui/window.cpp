@@ -1,4 +1,4 @@
-// gfx_window.cpp: the picture the game draws on and the enlarged window that
+// window.cpp: the picture the game draws on and the enlarged window that
 // shows it.
 //
 // Owns the picture, its copy as last shown (to find what changed) and the
@@ -6,7 +6,7 @@
 // the window at the moments the player can look: before every key wait, every
 // animation pause and every dialog pause (the platform layer calls show_picture
 // there), so drawing code never has to say when it is done.
-#include "shell/window.h"
+#include "ui/window.h"
 
 #include <cstdlib>
 #include <cstring>

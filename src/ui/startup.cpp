@@ -1,4 +1,4 @@
-// gfx_startup.cpp: the start-up steps that use the library (library, sound, the
+// startup.cpp: the start-up steps that use the library (library, sound, the
 // cover, the display modes), the game window's close button and the way out of
 // the game.
 //
@@ -7,13 +7,13 @@
 // colours: a full-screen mode would change the desktop's resolution, and the
 // X11 library has no mode-X. Every mode set resets the palette, so whoever draws
 // next sets it again (the cover its own, load_resources the sprite palette).
-#include "shell/shell.h"
+#include "ui/startup.h"
 
+#include "config/settings.h"
 #include "platform/platform.h"
-#include "shell/display.h"
-#include "shell/game.h"
-#include "shell/settings.h"
-#include "shell/window.h"
+#include "ui/display.h"
+#include "ui/keyboard.h"
+#include "ui/window.h"
 
 #include <allegro.h>
 #include <string>
@@ -34,13 +34,6 @@ int mode_scale(int vga) { return window_scale_for(mode_width(vga), mode_width(vg
 
 // Sets the window of a display mode: its picture enlarged by the mode's scale.
 int set_window_mode(int vga) { return open_picture_window(mode_width(vga), mode_width(vga) * 3 / 4, mode_scale(vga)); }
-
-// The picture reaches the window before the game blocks; before a key wait the
-// library is asked to send it at once rather than at its next tick.
-void show_before_wait(int beforeKeyWait) {
-    show_picture();
-    if (beforeKeyWait) vsync();
-}
 
 // The keyboard under the C locale: the library loads the locale's compose
 // table, which under a UTF-8 locale costs a player 20-35 ms more at every start;
@@ -108,8 +101,7 @@ void show_title(void) {
         exit(1);
     }
     install_keyboard_fast();
-    platform_use_library();
-    platform_set_show_hook(show_before_wait);
+    use_library_keyboard();
     set_close_button_callback(close_button_pressed);
     platform_set_close_handler(leave_game);
 
@@ -155,6 +147,10 @@ void set_game_display(void) {
         console_err("Delvirk cannot open its window: %s\n", allegro_error);
         exit(1);
     }
+}
+
+void print_closing_line(void) {
+    console_out("Thank you for playing Delvirk, from the Delvirk developers.\n");
 }
 
 void leave_game(void) {
