@@ -135,7 +135,7 @@ TEST_F(TurnLoop, RecordingAndMoveCounting) {
         {"blocked letter still uses a move", {'k'}, 10, "k", 9, 5, 1},
         {"space", {' '}, 10, " ", 10, 5, 1},
         {"lower-case x", {'x'}, 10, " ", 10, 5, 1},
-        {"tab and enter", {GKEY_TAB, GKEY_ENTER}, 10, "", 10, 5, 2},
+        {"tab and enter wait, recorded as spaces", {GKEY_TAB, GKEY_ENTER}, 10, "  ", 10, 5, 2},
         {"cursor keys as letters", {GKEY_RIGHT, GKEY_LEFT, GKEY_DOWN, GKEY_UP}, 10, "lhjk", 6, 5, 4},
         {"unlimited stays negative", {'l', 'l', 'l'}, 0, "lll", -4, 8, 3},
         {"typed end marker is no turn", {')'}, 10, "", 10, 5, 0},

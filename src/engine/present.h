@@ -9,6 +9,11 @@
 #pragma once
 #include "screen/grid.h"
 
+// While PresentationHeld is set (an undo catching up with the turns it keeps),
+// the playfield, the status items, the key bar and the sound effects draw,
+// show and play nothing; whoever sets it redraws the whole display after.
+extern int PresentationHeld;
+
 // --- the playfield ------------------------------------------------------------
 
 extern int FullView;      // 1 whole field 1:1, 0 zoomed window around the target cell
@@ -40,7 +45,8 @@ void show_moves_left(int movesLeft);
 enum { PromptNameMax = 40 };
 
 void message_box(const char *text);
-// Returns 1 when the player pressed ESC (leave the game), 0 for any other key.
+// Returns 1 when the player pressed ESC (leave the game), 2 for Ctrl-Z (take the
+// fatal move back), 0 for any other key.
 int death_screen(const char *cause);
 // kind 0: first solution stored; any other: better solution stored.
 void completion_screen(int kind);
@@ -96,7 +102,9 @@ void fill_name_placeholder(char *name);
 // extended key, so that its scan code cannot reach the turn loop as a key.
 void dialog_wait_key(void);
 // The death screen's answer: keys typed in the first half second are dropped,
-// then the next key is read; 1 for ESC (leave the game), else 0.
+// then the next key is read; 1 for ESC (leave the game), 2 for Ctrl-Z (take
+// the last move back), else 0.
+enum { CtrlZKey = 26 };
 int death_screen_answer(void);
 // The completion screen stays at least two seconds, then one key closes it; a
 // key typed meanwhile is not dropped.

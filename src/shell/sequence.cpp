@@ -62,14 +62,22 @@ int screen_sequence_pass(PlayScreenFunction play) {
         outcome = MISSING_SCREEN_CAUSE;
     }
 
-    if (outcome != nullptr && outcome[0] == '~') {
-        CurrentScreen = jump_target(outcome) - 1;
-        outcome = nullptr;
-    }
-    if (outcome != nullptr) {
-        if (death_screen(outcome) == 1) return 1;
+    for (;;) {
+        if (outcome != nullptr && outcome[0] == '~') {
+            CurrentScreen = jump_target(outcome) - 1;
+            outcome = nullptr;
+        }
+        if (outcome == nullptr) break;
+        int answer = death_screen(outcome);
+        if (answer == 1) return 1;
+        if (answer == 2 && played && end_can_be_taken_back()) {
+            // Ctrl-Z: the fatal move is taken back and the attempt goes on.
+            outcome = take_back_end(&Sequence.score);
+            continue;
+        }
         CurrentScreen--;
         if (played) Sequence.score = Game.scoreAtStart;
+        break;
     }
     CurrentScreen++;
     Settings.level = CurrentScreen;

@@ -120,6 +120,7 @@ BITMAP *sprite(int object) { return (BITMAP *)SpriteData[object].dat; }
 }  // namespace
 
 void draw_cell(int row, int column, char symbol) {
+    if (PresentationHeld) return;
     // Drawing without sprite data would read freed memory; the loader never
     // leaves the game without a set, but a cell asked for before it is loaded
     // simply stays as it was.
@@ -153,6 +154,7 @@ void draw_cell(int row, int column, char symbol) {
 }
 
 void draw_grid(const char (*grid)[GridRowBytes]) {
+    if (PresentationHeld) return;
     BackgroundTile = background_tile(CurrentScreen);
     Shown.wholeField = true;
     for (int row = 0; row < GridRows; row++)
@@ -161,6 +163,7 @@ void draw_grid(const char (*grid)[GridRowBytes]) {
 }
 
 void refresh_playfield(void) {
+    if (PresentationHeld) return;
     if (FullView)
         show_full_view();
     else

@@ -37,6 +37,7 @@ void status_text(const char *text, int x, int y) {
 // The button pitch is 75 pixels at 640 x 480 but 45, not 37, at 320 x 240: the
 // small bar is relatively wider so that its labels still fit.
 void draw_key_bar(void) {
+    if (PresentationHeld) return;
     const int s = ScaleFactor;
     const int pitch = (15 * s + 60) / s;
     const int bottom = 38 / s - 2 * (s - 1);
@@ -90,18 +91,21 @@ void show_screen_line(int screenNumber, char *name) {
 }
 
 void show_score(int score) {
+    if (PresentationHeld) return;
     char text[32];
     snprintf(text, sizeof text, "score=%4d  ", score);
     status_text(text, 0, 460);
 }
 
 void show_diamonds(int collected, int needed) {
+    if (PresentationHeld) return;
     char text[40];
     snprintf(text, sizeof text, "diamonds=%3d/%-2d  ", collected, needed);
     status_text(text, 130, 460);
 }
 
 void show_moves_left(int movesLeft) {
+    if (PresentationHeld) return;
     char text[32];
     if (movesLeft < 0)
         snprintf(text, sizeof text, "maxmoves=no limit");
