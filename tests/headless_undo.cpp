@@ -11,7 +11,7 @@
 #include "engine/present.h"
 #include "play/play.h"
 #include "shell/shell.h"
-#include "support/headless_tempdir.h"
+#include "support/tempdir.h"
 #include "screen/grid.h"
 #include <algorithm>
 
@@ -68,7 +68,7 @@ TEST_F(Undo, CatchingUpDrawsPausesAndPlaysNothingThenRedrawsOnce) {
     Attempt undone = play({'l', 'l', 'l', 'l', 'j', Z}, 0);
     ASSERT_GT(count(plain, PresentEvent::Wait), 0);
     for (PresentEvent::Kind kind : {PresentEvent::DrawCell, PresentEvent::Wait, PresentEvent::Sound})
-        EXPECT_EQ(count(undone, kind), count(plain, kind)) << describe(PresentEvent{kind});
+        EXPECT_EQ(count(undone, kind), count(plain, kind)) << "event kind " << kind;
     EXPECT_EQ(count(undone, PresentEvent::Redraw), count(plain, PresentEvent::Redraw) + 1);
 }
 
