@@ -181,7 +181,8 @@ TEST_F(SolutionFiles, FilesKeepTheirMovesUnderOtherKeys) {
 }
 
 // Completion stores the attempt's keys and the marker when there is no file,
-// or when the old file is more than five bytes longer than the new keys.
+// or when the old file is more than five bytes longer than the new keys; its
+// box says which, or that the kept file stays.
 struct CompleteCase {
     const char *name;
     const char *oldFile;  // nullptr: none
@@ -194,7 +195,7 @@ void PrintTo(const CompleteCase &c, std::ostream *os) { *os << c.name; }
 const CompleteCase CompleteCases[] = {
     {"first_solution", nullptr, 5, true, "0"},
     {"empty_file_counts_as_none", "", 5, true, "0"},
-    {"twenty_against_fifteen", "jjjjjjjjjjjjjjjjjjj)", 15, false, ""},
+    {"twenty_against_fifteen", "jjjjjjjjjjjjjjjjjjj)", 15, false, "2"},
     {"twenty_against_fourteen", "jjjjjjjjjjjjjjjjjjj)", 14, true, "1"},
 };
 

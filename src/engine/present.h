@@ -48,7 +48,8 @@ void message_box(const char *text);
 // Returns 1 when the player pressed ESC (leave the game), 2 for Ctrl-Z (take the
 // fatal move back), 0 for any other key.
 int death_screen(const char *cause);
-// kind 0: first solution stored; any other: better solution stored.
+// What the completion box says about the screen's solution file.
+enum CompletionKind { FirstSolution = 0, BetterSolution = 1, SolutionKept = 2 };
 void completion_screen(int kind);
 void show_prompt_label(const char *text);
 // The four file-name prompts; each fills buffer (PromptNameMax + 1 bytes) and

@@ -125,12 +125,13 @@ void complete_recording(int screenNumber) {
     int newLength = RecordPos;
     int kind;
     if (oldSize == 0)
-        kind = 0;
+        kind = FirstSolution;
     else if (oldSize - 5 > newLength)
-        kind = 1;
+        kind = BetterSolution;
     else
-        return;
-    if (SolutionStoreEnabled) write_solution(screenNumber);
+        kind = SolutionKept;
+    if (kind != SolutionKept && SolutionStoreEnabled) write_solution(screenNumber);
+    // Every completed screen gets its box, also when the kept solution stays.
     completion_screen(kind);
 }
 

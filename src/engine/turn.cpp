@@ -170,6 +170,8 @@ void finish_move_turn(void) {
     if (Game.explorerX == Game.targetX && Game.explorerY == Game.targetY && Game.movesLeft > 0)
         show_moves_left(Game.movesLeft);
     if (Game.movesLeft == 0) {
+        // The status says 0 when the death box appears, not the 1 before the move.
+        show_moves_left(0);
         set_cause("running out of moves");
         if (Settings.audio) play_sound(OutOfMoves);
         Game.killed = 1;

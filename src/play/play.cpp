@@ -144,7 +144,8 @@ CommandResult command(int key) {
         options_menu();
         if (!ReloadScreen) return Handled;
         set_jump(Settings.level);
-        if (Settings.midi) start_music();
+        // A level the set does not have starts screen 1 and its music instead.
+        if (Settings.midi && screen_file_exists(Settings.level)) start_music();
         return EndsAttempt;
     case 'S': save_game(CurrentScreen, Game.score, Settings.audio, Game.movesLeft); return Handled;
     case 'R': {

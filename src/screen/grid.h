@@ -25,3 +25,5 @@ inline bool is_empty_cell(int x, int y) { return in_field(x, y) && ScreenGrid[y]
 // *notice when the file cannot be opened; nothing changes then. (read_screen in
 // play/play.h shows the notice too.)
 int load_screen_file(int screenNumber, int *moveLimit, FileNotice *notice);
+// Is there a file for screen n in the level directory that the reader can open?
+bool screen_file_exists(int screenNumber);

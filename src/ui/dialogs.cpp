@@ -54,11 +54,14 @@ void text_at(FONT *f, const char *text, int x, int y) {
     invalidate_playfield_view();
 }
 
-const char *const CompletionLines[2][4] = {
+// By CompletionKind: a first solution, a better one, or the kept one stays.
+const char *const CompletionLines[3][4] = {
     {"Congratulations, you completed this level", "for the first time. The solution has been",
-     "saved in the subdrectory solu. Please ", "e-mail the solutions to me."},
+     "saved in the subdirectory solu.", nullptr},
     {"Congratulations, you found a better", "solution. It shall replace the old",
      "solution in the subdirectory solu.", nullptr},
+    {"Congratulations, you completed this level.", "The solution kept in the subdirectory",
+     "solu is as short, so it stays.", nullptr},
 };
 
 void ask_name(const char *caption, char *buffer, int fieldX) {
@@ -110,7 +113,7 @@ int death_screen(const char *cause) {
 void draw_completion_box(int kind) {
     fill(completion_rect(), BoxColour);
     text_mode(-1);
-    const char *const *lines = CompletionLines[kind == 0 ? 0 : 1];
+    const char *const *lines = CompletionLines[kind >= FirstSolution && kind <= SolutionKept ? kind : BetterSolution];
     for (int i = 0; i < 4 && lines[i]; i++)
         textout(screen, game_font(), lines[i], 205 / ScaleFactor, (350 + 15 * i) / ScaleFactor,
                 TextColour);

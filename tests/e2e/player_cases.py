@@ -177,7 +177,7 @@ def case_complete(build, vga):
         bx, by = lay.completion_box
         fill = done.pixel(bx + 2, by + 2)
         lines = ("Congratulations, you completed this level", "for the first time. The solution has been",
-                 "saved in the subdrectory solu. Please ", "e-mail the solutions to me.")
+                 "saved in the subdirectory solu.")
         x, y = lay.completion_line0
         for i, text in enumerate(lines):
             bad = s.text_mismatch(done, x, (350 + 15 * i) // vga, text.rstrip(), {fill},
