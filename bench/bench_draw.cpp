@@ -24,8 +24,8 @@
 namespace {
 
 DATAFILE *plain_sprites(int cs) {
-    DATAFILE *d = (DATAFILE *)calloc(29, sizeof(DATAFILE));
-    for (int n = 0; n < 28; n++) {
+    DATAFILE *d = (DATAFILE *)calloc(SpriteObjectCount + 1, sizeof(DATAFILE));
+    for (int n = 0; n < SpriteObjectCount; n++) {
         if (n == PaletteObject) {
             d[n].dat = calloc(1, sizeof(PALETTE));
             d[n].type = DAT_PALETTE;
@@ -38,7 +38,7 @@ DATAFILE *plain_sprites(int cs) {
         d[n].dat = b;
         d[n].type = DAT_BITMAP;
     }
-    d[28].type = DAT_END;
+    d[SpriteObjectCount].type = DAT_END;
     return d;
 }
 

@@ -39,10 +39,10 @@ long Turns = 0;
 
 void count_turn(int) { ++Turns; }
 
-// 28 memory bitmaps (object 16 a palette) when the built sprite file is missing.
+// The sprite objects as memory bitmaps (object 16 a palette) when the built sprite file is missing.
 DATAFILE *made_sprites(int cs) {
-    DATAFILE *d = (DATAFILE *)calloc(29, sizeof(DATAFILE));
-    for (int n = 0; n < 28; n++) {
+    DATAFILE *d = (DATAFILE *)calloc(SpriteObjectCount + 1, sizeof(DATAFILE));
+    for (int n = 0; n < SpriteObjectCount; n++) {
         if (n == PaletteObject) {
             d[n].dat = calloc(1, sizeof(PALETTE));
             d[n].type = DAT_PALETTE;
@@ -57,7 +57,7 @@ DATAFILE *made_sprites(int cs) {
         d[n].type = DAT_BITMAP;
         d[n].size = cs * cs;
     }
-    d[28].type = DAT_END;
+    d[SpriteObjectCount].type = DAT_END;
     return d;
 }
 

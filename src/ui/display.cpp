@@ -25,7 +25,7 @@ void (*StartupFailureExit)(void) = leave_after_startup_failure;
 
 namespace {
 
-enum { SpriteObjects = 28, FontObjects = 2, SampleObjects = 14 };
+enum { SpriteObjects = SpriteObjectCount, FontObjects = 2, SampleObjects = 14 };
 
 // Does d hold at least n objects, object i of type type(i)?
 template <class TypeOf> bool has_objects(const DATAFILE *d, int n, TypeOf type) {
@@ -34,7 +34,7 @@ template <class TypeOf> bool has_objects(const DATAFILE *d, int n, TypeOf type) 
     return true;
 }
 
-// A sprite file fit for drawing: 27 cell-sized 8-bit sprites and the palette.
+// A sprite file fit for drawing: 28 cell-sized 8-bit sprites and the palette.
 bool usable_sprite_set(const DATAFILE *d) {
     if (!has_objects(d, SpriteObjects,
                      [](int i) { return i == PaletteObject ? DAT_PALETTE : DAT_BITMAP; }))

@@ -139,6 +139,8 @@ void draw_cell(int row, int column, char symbol) {
     }
 
     int object = symbol_sprite(symbol);
+    // The exit shows open once every diamond is taken, so the player sees it.
+    if (symbol == 'X' && Game.diamondsCollected >= Game.diamondsNeeded) object = OpenExitObject;
     if (object >= 0) {
         draw_sprite(PlayfieldBitmap, sprite(object), x, y);
         return;
