@@ -26,7 +26,7 @@ const char *const AboutLines[AboutLineCount] = {
     "Its pictures, sounds and music",
     "are all made from text sources.",
     " ",
-    "Contact: the delvirk repository",
+    "Ctrl-Z takes back a move.",
 };
 
 namespace {
