@@ -42,8 +42,12 @@ TEST_F(Dialogs, BoxesShowTheirRectangleAndLinesInBothModes) {
          {{"File missing.", 60, 160}, {"Hit any key to continue", 60, 170}}},
         {"early", 1, [] { draw_message_box("unable to load file fonts.dat", 1); }, {100, 300, 400, 360}, true,
          {{"unable to load file fonts.dat", 120, 320}, {"Hit any key to continue", 120, 340}}},
-        {"early", 2, [] { draw_message_box("unable to load file fonts.dat", 1); }, {50, 150, 200, 180}, true,
-         {{"unable to load file fonts.dat", 60, 160}, {"Hit any key to continue", 60, 170}}},
+        // In the library's font: at 320 x 240 the box spans nearly the display
+        // so that the longest start-up failure fits.
+        {"early", 2, [] { draw_message_box("unable to load file fonts.dat", 1); }, {10, 150, 309, 180}, true,
+         {{"unable to load file fonts.dat", 18, 160}, {"Hit any key to continue", 18, 170}}},
+        {"early", 2, [] { draw_message_box("Not enough memory to create bitmap", 1); }, {10, 150, 309, 180}, true,
+         {{"Not enough memory to create bitmap", 18, 160}, {"Hit any key to continue", 18, 170}}},
         {"death", 1, [] { draw_death_box("a falling boulder"); }, {300, 380, 570, 460}, false,
          {{"Killed by a falling boulder", 310, 390}, {"Press any key to continue.", 310, 420},
           {"ESC key exits the game.", 310, 435}}},
@@ -104,7 +108,7 @@ TEST_F(Dialogs, DialogsClearTheirBoxAndSetTheTextBackground) {
         {"message", 1, [] { message_box("x"); }, {100, 300, 400, 360}, 1},
         {"message", 2, [] { message_box("x"); }, {50, 150, 230, 180}, 1},
         {"early", 1, [] { early_message_box("x"); }, {100, 300, 400, 360}, 1},
-        {"early", 2, [] { early_message_box("x"); }, {50, 150, 200, 180}, 1},
+        {"early", 2, [] { early_message_box("x"); }, {10, 150, 309, 180}, 1},
         {"death", 1, [] { death_screen("x"); }, {300, 380, 570, 460}, 1},
         {"death", 2, [] { death_screen("x"); }, {150, 190, 319, 230}, 1},
         {"completion", 1, [] { completion_screen(0); }, {200, 340, 575, 425}, 0},

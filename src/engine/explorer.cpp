@@ -142,6 +142,7 @@ void draw_open_exits(void) {
 
 void complete_screen(void) {
     add_score(250);
+    show_score(Game.score);  // the status agrees with the score the boxes report
     const int screen = CurrentScreen;
     complete_recording(screen);
     // After the last screen of the set the game goes on at its first screen, with

@@ -182,7 +182,7 @@ int read_solution_file(const char *path, int ownFile) {
     } else {
         char text[40];
         snprintf(text, sizeof text, "Read in %d moves.", (int)count);
-        show_prompt_label(text);
+        show_status_notice(text);
         RecordBuffer[count] = EndMarker;
         RecordEnd = (int)count;
         result = (int)count;

@@ -189,6 +189,7 @@ ScreenOutcome turns(void) {
         const int typed = PlayMode == KeyboardMode;
         UndoTurn turn = {0, Game.movesLeft, RecordPos, AttemptKeys};
         KeyResult got = next_key(&key);
+        clear_status_notice();  // a notice stays until the key after it
         if (got == PlaybackStopped) continue;
         if (got == NoKey) {
             // No key could be read: go back to keyboard mode, so that the next turn
@@ -246,7 +247,7 @@ ScreenOutcome take_back_end(int *score) {
 void show_notice(const FileNotice &notice) {
     switch (notice.channel) {
     case FileNotice::MessageBox: message_box(notice.text); break;
-    case FileNotice::PromptLabel: show_prompt_label(notice.text); break;
+    case FileNotice::StatusNotice: show_status_notice(notice.text); break;
     case FileNotice::ConsoleError: console_err("%s", notice.text); break;
     default: break;
     }

@@ -90,6 +90,23 @@ void show_screen_line(int screenNumber, char *name) {
     status_text(text, 0, 440);
 }
 
+namespace {
+bool NoticeShown = false;
+void clear_notice_area(void) { rectfill(screen, 456 / ScaleFactor, 440 / ScaleFactor, screen->w - 1, 458 / ScaleFactor, 0); }
+}  // namespace
+
+void show_status_notice(const char *text) {
+    clear_notice_area();
+    textout_ex(screen, GameFont, text, 456 / ScaleFactor, 440 / ScaleFactor, TextColour, -1);
+    NoticeShown = true;
+}
+
+void clear_status_notice(void) {
+    if (!NoticeShown) return;
+    clear_notice_area();
+    NoticeShown = false;
+}
+
 void show_score(int score) {
     if (PresentationHeld) return;
     char text[32];

@@ -226,7 +226,7 @@ def case_save_restore(build, vga):
         s.key("l")
         saved = s.key("l", "before-save")
         note = s.key("S", "saved")
-        x, y = lay.prompt_label
+        x, y = lay.status_notice
         bad = s.text_mismatch(note, x, y, "Game saved.", {note.pixel(x - 1, y)})
         expect(bad == 0, "\"Game saved.\" is not shown (%d pixels differ)" % bad)
         expect(os.path.getsize(s.path("game.sav")) >= 712, "the saved game is too short")
