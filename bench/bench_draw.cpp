@@ -13,6 +13,8 @@
 #include "screen/grid.h"
 #include "ui/display.h"
 #include "config/settings.h"
+#include "ui/window.h"
+#include <string>
 #include "ui/playfield.h"
 
 #ifndef GAME_DIR
@@ -22,8 +24,8 @@
 namespace {
 
 DATAFILE *plain_sprites(int cs) {
-    DATAFILE *d = (DATAFILE *)calloc(29, sizeof(DATAFILE));
-    for (int n = 0; n < 28; n++) {
+    DATAFILE *d = (DATAFILE *)calloc(SpriteObjectCount + 1, sizeof(DATAFILE));
+    for (int n = 0; n < SpriteObjectCount; n++) {
         if (n == PaletteObject) {
             d[n].dat = calloc(1, sizeof(PALETTE));
             d[n].type = DAT_PALETTE;
@@ -36,7 +38,7 @@ DATAFILE *plain_sprites(int cs) {
         d[n].dat = b;
         d[n].type = DAT_BITMAP;
     }
-    d[28].type = DAT_END;
+    d[SpriteObjectCount].type = DAT_END;
     return d;
 }
 
@@ -115,6 +117,40 @@ void BM_AnimationStep(benchmark::State &state) {
     state.SetLabel(state.range(0) == 1 ? "640x480" : "320x240");
 }
 BENCHMARK(BM_AnimationStep)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The enlarged window: a whole picture copied to the window at a scale (the
+// cost after a dialog or a new screen, when everything changed), and one
+// animation step's two cells. Args: picture width (640 or 320), scale.
+void BM_EnlargeWholePicture(benchmark::State &state) {
+    set_up(1);
+    int w = (int)state.range(0), h = w * 3 / 4, s = (int)state.range(1);
+    BITMAP *picture = create_bitmap_ex(8, w, h), *last = create_bitmap_ex(8, w, h);
+    BITMAP *work = create_bitmap_ex(8, w * s, h * s), *window = create_bitmap_ex(8, w * s, h * s);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) putpixel(picture, x, y, (x * 7 + y * 3) & 255);
+    for (auto _ : state) copy_picture_changes(picture, last, work, window, s, true);
+    state.SetLabel(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(s) + "x");
+    destroy_bitmap(picture), destroy_bitmap(last), destroy_bitmap(work), destroy_bitmap(window);
+}
+BENCHMARK(BM_EnlargeWholePicture)->Args({640, 2})->Args({640, 3})->Args({320, 4})->Unit(benchmark::kMicrosecond);
+
+void BM_EnlargeAnimationStep(benchmark::State &state) {
+    set_up(1);
+    int w = (int)state.range(0), h = w * 3 / 4, s = (int)state.range(1);
+    BITMAP *picture = create_bitmap_ex(8, w, h), *last = create_bitmap_ex(8, w, h);
+    BITMAP *work = create_bitmap_ex(8, w * s, h * s), *window = create_bitmap_ex(8, w * s, h * s);
+    clear_to_color(picture, 0);
+    copy_picture_changes(picture, last, work, window, s, true);
+    int n = 0;
+    for (auto _ : state) {
+        n++;
+        rectfill(picture, 80, 60 + n % 20, 95, 75 + n % 20, n & 255);
+        copy_picture_changes(picture, last, work, window, s, false);
+    }
+    state.SetLabel(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(s) + "x");
+    destroy_bitmap(picture), destroy_bitmap(last), destroy_bitmap(work), destroy_bitmap(window);
+}
+BENCHMARK(BM_EnlargeAnimationStep)->Args({640, 2})->Args({640, 3})->Args({320, 4})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

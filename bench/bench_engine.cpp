@@ -39,10 +39,10 @@ long Turns = 0;
 
 void count_turn(int) { ++Turns; }
 
-// 28 memory bitmaps (object 16 a palette) when the built sprite file is missing.
+// The sprite objects as memory bitmaps (object 16 a palette) when the built sprite file is missing.
 DATAFILE *made_sprites(int cs) {
-    DATAFILE *d = (DATAFILE *)calloc(29, sizeof(DATAFILE));
-    for (int n = 0; n < 28; n++) {
+    DATAFILE *d = (DATAFILE *)calloc(SpriteObjectCount + 1, sizeof(DATAFILE));
+    for (int n = 0; n < SpriteObjectCount; n++) {
         if (n == PaletteObject) {
             d[n].dat = calloc(1, sizeof(PALETTE));
             d[n].type = DAT_PALETTE;
@@ -57,7 +57,7 @@ DATAFILE *made_sprites(int cs) {
         d[n].type = DAT_BITMAP;
         d[n].size = cs * cs;
     }
-    d[28].type = DAT_END;
+    d[SpriteObjectCount].type = DAT_END;
     return d;
 }
 
@@ -154,6 +154,43 @@ void BM_MoveTurn(benchmark::State &state) {
         (double)turns, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MoveTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A turn on a screen of 100 baby monsters circling rock pillars, in the full
+// view (argument 1) and the zoomed view (0): every baby monster's step is
+// drawn and refreshed, so this is the refresh cost of the views.
+void BM_BabyMonsterTurn(benchmark::State &state) {
+    set_up();
+    std::vector<std::string> rows(GridRows, std::string(GridCols, ' '));
+    int babies = 0;
+    for (int r = 1; r < GridRows - 1 && babies < 100; r += 2)
+        for (int c = 2; c < GridCols - 2 && babies < 100; c += 4) {
+            rows[r][c] = '#';
+            rows[r][c - 1] = 'S';
+            rows[r][c + 1] = 'S';
+            babies += 2;
+        }
+    rows[0] = "@" + std::string(GridCols - 1, ' ');
+    const int keysPerAttempt = 200;
+    long turns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        load_rows(rows, ' ');
+        Script = ScriptedPlatform();
+        for (int i = 0; i < keysPerAttempt; ++i) Script.type(i % 20 < 10 ? 'l' : 'h');
+        FullView = (int)state.range(0);
+        Turns = 0;
+        state.ResumeTiming();
+        int score = 0;
+        benchmark::DoNotOptimize(play_screen(&score, 0));
+        turns += Turns;
+    }
+    FullView = 1;
+    state.SetLabel(state.range(0) ? "full view" : "zoomed view");
+    state.counters["babies"] = babies;
+    state.counters["time/turn"] = benchmark::Counter(
+        (double)turns, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BabyMonsterTurn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // A boulder falling the whole height of the field, one drawn step per cell.
 void BM_LongFall(benchmark::State &state) {

@@ -13,7 +13,7 @@ PACKAGES=(
   abcmidi freepats sox pcf2bdf xfonts-base imagemagick
   # tests: a virtual X display, key sending, screenshots, sound capture
   xvfb xdotool x11-apps x11-utils alsa-utils
-  libx11-dev
+  libx11-dev libxtst-dev libxdamage-dev
 )
 
 missing=()

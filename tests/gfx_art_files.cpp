@@ -19,7 +19,8 @@ const int PaletteObject = 16;
 const int EmptyObject = 6;
 const int ExplorerObject = 13;
 const int FirstTile = 23;
-const int ObjectCount = 28;
+const int TileCount = 5;
+const int ObjectCount = 29;  // the tiles, then the open exit
 
 std::string game_path(const std::string &name) { return std::string(GAME_DIR) + "/" + name; }
 
@@ -86,7 +87,7 @@ TEST_F(ArtFiles, EverySpriteFileHoldsTheNumberedObjectsOfItsCellSize) {
                 for (int x = 0; x < b->w; x++) transparent += getpixel(b, x, y) == 0;
             if (i == EmptyObject)
                 EXPECT_EQ(transparent, cell * cell) << "the empty cell must let the tile show";
-            else if (i >= FirstTile)
+            else if (i >= FirstTile && i < FirstTile + TileCount)
                 EXPECT_EQ(transparent, 0) << "a tile is drawn masked too: colour 0 would show the old picture";
             else
                 EXPECT_LT(transparent, cell * cell) << "an object sprite draws nothing";
@@ -143,7 +144,7 @@ TEST_F(ArtFiles, InterfaceColoursKeepTheirContrast) {
     for (const char *name : SpriteFiles) {
         Loaded s(name);
         ASSERT_NE(s.data, nullptr);
-        for (int t = FirstTile; t < ObjectCount; t++) {
+        for (int t = FirstTile; t < FirstTile + TileCount; t++) {
             BITMAP *b = s.bitmap(t);
             for (int y = 0; y < b->h; y++)
                 for (int x = 0; x < b->w; x++) {

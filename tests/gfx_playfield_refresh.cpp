@@ -5,6 +5,8 @@
 #include "platform/platform.h"
 #include "ui/display.h"
 #include "screen/grid.h"
+#include "engine/state.h"
+#include "ui/options.h"
 #include "ui/playfield.h"
 
 namespace {
@@ -27,7 +29,7 @@ bool display_matches_playfield(void) {
     return true;
 }
 
-TEST_F(PlayfieldRefresh, DrawnCellsReachTheDisplayAndADialogIsCoveredAfterItsKey) {
+TEST_F(PlayfieldRefresh, DrawnCellsReachTheDisplayAndADialogIsCoveredAfterItCloses) {
     for (int scale : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "scale " << scale);
         set_mode(scale);
@@ -44,17 +46,18 @@ TEST_F(PlayfieldRefresh, DrawnCellsReachTheDisplayAndADialogIsCoveredAfterItsKey
         refresh_playfield();
         EXPECT_TRUE(display_matches_playfield());
 
-        // A box drawn over the field and closed by a key: the next refresh
-        // puts the whole field back, also where no cell was drawn.
-        rectfill(screen, 100 / scale, 60 / scale, 400 / scale, 200 / scale, 77);
-        keys.type('x');
-        read_key();
+        // A dialog over the field (the options menu reaches up into it): the
+        // next refresh puts the whole field back, also where no cell was drawn.
+        keys.type(GKEY_ESC);
+        options_menu();
         refresh_playfield();
         EXPECT_TRUE(display_matches_playfield());
-        EXPECT_EQ(count_colour(screen, {0, 0, 640 / scale - 1, 480 / scale - 1}, 77), 0);
 
-        // Without a key between them, only drawn cells are copied: paint over
-        // the display, draw one cell, and the paint stays outside that cell.
+        // A key alone draws nothing over the field, so only drawn cells are
+        // copied: paint over the display, take a key, draw one cell, and the
+        // paint stays outside that cell.
+        keys.type('x');
+        read_key();
         rectfill(screen, 0, 42 / scale, 640 / scale - 1, 42 / scale + 256 / scale - 1, 77);
         draw_cell(3, 5, 'O');
         refresh_playfield();
@@ -74,6 +77,38 @@ TEST_F(PlayfieldRefresh, DrawnCellsReachTheDisplayAndADialogIsCoveredAfterItsKey
         invalidate_playfield_view();
         refresh_playfield();
         EXPECT_TRUE(display_matches_playfield());
+    }
+}
+
+// The zoomed view copies only the drawn cells inside its window while the
+// window stays put: the display must still be exactly what one whole stretch
+// of the window gives, in both modes, also for cells on the window's edges.
+TEST_F(PlayfieldRefresh, ZoomedViewPartCopiesMatchAWholeStretch) {
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        set_mode(scale);
+        FullView = 0;
+        Game.targetX = 15;
+        Game.targetY = 8;
+        draw_grid(blank_grid());
+        const int firstColumn = 5, firstRow = 0;  // the window of that target
+        BITMAP *whole = create_bitmap_ex(8, 640 / scale, 386 / scale);
+        struct { int row, column; char symbol; } steps[] = {
+            {3, 10, 'O'}, {4, 10, 'S'}, {0, 5, '*'}, {11, 24, '<'}, {11, 25, '#'}, {6, 4, 'X'}, {12, 15, 'B'},
+        };
+        for (const auto &step : steps) {
+            draw_cell(step.row, step.column, step.symbol);
+            refresh_playfield();
+            stretch_blit(PlayfieldBitmap, whole, firstColumn * CellSize, firstRow * CellSize, 320 / scale,
+                         192 / scale, 0, 0, 640 / scale, 386 / scale);
+            int differing = 0;
+            for (int y = 0; y < whole->h; y++)
+                for (int x = 0; x < whole->w; x++)
+                    if (getpixel(screen, x, 42 / scale + y) != getpixel(whole, x, y)) differing++;
+            EXPECT_EQ(differing, 0) << "after drawing " << step.symbol << " at " << step.column << "," << step.row;
+        }
+        destroy_bitmap(whole);
+        FullView = 1;
     }
 }
 

@@ -41,7 +41,10 @@ TEST_F(Playfield, TileIsFlippedByParityOfRowAndColumn) {
 
 TEST_F(Playfield, EverySymbolOfTheTableDrawsItsOwnSprite) {
     // Objects 0 to 22 in order, without the palette (16); space is the empty cell.
+    // The exit is closed while a diamond is missing.
     const char symbols[] = "A<>S\\^ BO+*:X@!M?#=/T~C";
+    Game.diamondsNeeded = 1;
+    Game.diamondsCollected = 0;
     for (int scale : {1, 2}) {
         set_mode(scale);
         for (int object = 0; object <= 22; object++) {
@@ -52,6 +55,11 @@ TEST_F(Playfield, EverySymbolOfTheTableDrawsItsOwnSprite) {
             EXPECT_EQ(cell_pixel(3, 5, 0, CellSize / 2), tile_colour(background_tile(CurrentScreen)))
                 << "sprite not drawn masked over the tile";
         }
+        // Once the last diamond is taken the exit is drawn open.
+        Game.diamondsCollected = 1;
+        draw_cell(3, 5, 'X');
+        EXPECT_EQ(cell_pixel(3, 5, CellSize / 2, CellSize / 2), sprite_colour(OpenExitObject));
+        Game.diamondsCollected = 0;
         draw_cell(3, 5, ' ');
         EXPECT_EQ(cell_pixel(3, 5, CellSize - 1, CellSize - 1), sprite_colour(6));
         EXPECT_EQ(cell_pixel(3, 5, CellSize / 2, CellSize / 2), tile_colour(background_tile(CurrentScreen)));

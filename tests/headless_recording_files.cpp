@@ -113,7 +113,9 @@ TEST_P(SolutionLoad, ReportsAndFills) {
     EXPECT_EQ(read_solution(c.n), c.result);
     EXPECT_EQ(events(PresentEvent::Message), c.message);
     EXPECT_EQ(events(PresentEvent::Prompt), c.n > 0 ? "" : "solution file name to load:");
-    EXPECT_EQ(events(PresentEvent::Label), c.label);
+    // The prompt's caption, then the notice of what was read.
+    std::string caption = events(PresentEvent::Label), notice = events(PresentEvent::Notice);
+    EXPECT_EQ(caption.empty() || notice.empty() ? caption + notice : caption + "|" + notice, c.label);
     std::string start;
     for (size_t i = 0; i < strlen(c.bufferStart); i++)
         start += RecordBuffer[i] ? RecordBuffer[i] : '.';
@@ -130,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SolutionLoad, ::testing::ValuesIn(LoadCases),
 TEST_F(SolutionFiles, LongFileLoadsWhatFitsBeforeTheMarker) {
     write_file(own(2), std::string(9000, 'l'));
     EXPECT_EQ(read_solution(2), SolutionReadMax);
-    EXPECT_EQ(events(PresentEvent::Label), "Read in 8191 moves.");
+    EXPECT_EQ(events(PresentEvent::Notice), "Read in 8191 moves.");
     EXPECT_EQ(RecordBuffer[SolutionReadMax - 1], 'l');
     EXPECT_EQ(RecordBuffer[SolutionReadMax], EndMarker);
     EXPECT_EQ(RecordEnd, SolutionReadMax);
@@ -181,7 +183,8 @@ TEST_F(SolutionFiles, FilesKeepTheirMovesUnderOtherKeys) {
 }
 
 // Completion stores the attempt's keys and the marker when there is no file,
-// or when the old file is more than five bytes longer than the new keys.
+// or when the old file is more than five bytes longer than the new keys; its
+// box says which, or that the kept file stays.
 struct CompleteCase {
     const char *name;
     const char *oldFile;  // nullptr: none
@@ -194,7 +197,7 @@ void PrintTo(const CompleteCase &c, std::ostream *os) { *os << c.name; }
 const CompleteCase CompleteCases[] = {
     {"first_solution", nullptr, 5, true, "0"},
     {"empty_file_counts_as_none", "", 5, true, "0"},
-    {"twenty_against_fifteen", "jjjjjjjjjjjjjjjjjjj)", 15, false, ""},
+    {"twenty_against_fifteen", "jjjjjjjjjjjjjjjjjjj)", 15, false, "2"},
     {"twenty_against_fourteen", "jjjjjjjjjjjjjjjjjjj)", 14, true, "1"},
 };
 
@@ -230,7 +233,7 @@ TEST_F(SolutionFiles, StoredSolutionReplaysEveryKey) {
     EXPECT_EQ(solution_file_size(1), 6);
     RecordPos = 0;
     EXPECT_EQ(read_solution(1), 6);
-    EXPECT_EQ(events(PresentEvent::Label), "Read in 6 moves.");
+    EXPECT_EQ(events(PresentEvent::Notice), "Read in 6 moves.");
     PlayMode = PlaybackMode;
     std::string played;
     for (int i = 0; i < 6; i++) played += (char)play_next_byte();

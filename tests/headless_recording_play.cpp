@@ -64,13 +64,14 @@ const PlayCase PlayCases[] = {
      {keys("llll", {GKEY_F4}), keys("", {GKEY_F5, 'j', GKEY_ESC})}, 2,
      "quitting the game", 2, 1, "lljl)", 0, 1, "<missing>", "", INT_MIN},
     // The first completion stores every key and the marker; loaded on the fresh
-    // screen with Ctrl-L it replays to the exit, which stores nothing new.
+    // screen with Ctrl-L it replays to the exit, which stores nothing new and
+    // says the kept solution stays.
     {"completion_stores_and_replays", {"@::", "  :", "  :X"}, "kjhl", nullptr, 0,
      {keys("lljjl"), keys("", {CtrlL, GKEY_F5})}, -1,
-     "", 2, 2, "lljjl)", 0, 1, "lljjl)", "0", INT_MIN},
+     "", 2, 2, "lljjl)", 0, 1, "lljjl)", "02", INT_MIN},
     {"twenty_bytes_kept_against_fifteen_keys", Corridor, "kjhl", Twenty.c_str(), 0,
      {keys("x" + std::string(14, 'l'))}, -1,
-     "", 13, 0, " llllllllllllll)", 0, 1, Twenty.c_str(), "", INT_MIN},
+     "", 13, 0, " llllllllllllll)", 0, 1, Twenty.c_str(), "2", INT_MIN},
     {"twenty_bytes_replaced_by_fourteen_keys", Corridor, "kjhl", Twenty.c_str(), 0,
      {keys(std::string(14, 'l'))}, -1,
      "", 13, 0, "llllllllllllll)", 0, 1, "llllllllllllll)", "1", INT_MIN},

@@ -178,7 +178,7 @@ TEST_F(SavedGames, FileLayoutByteForByte) {
     EXPECT_EQ(f[r + 16], ':');
     EXPECT_EQ(f.substr(r + 17, 11), std::string(11, '\0'));
     EXPECT_EQ(f.substr(712 + 84), "The Pit\n");
-    EXPECT_EQ(messages(PresentEvent::Label), "Game saved.");
+    EXPECT_EQ(messages(PresentEvent::Notice), "Game saved.");
     EXPECT_EQ(messages(PresentEvent::Prompt), "") << "SAVENAME names the file";
 }
 
@@ -323,14 +323,14 @@ TEST_F(SavedGames, MissingFileAndFailedWrites) {
     save_game(1, 0, 1, -1);
     EXPECT_EQ(script.err, bad + ": No such file or directory\n");
     EXPECT_EQ(messages(PresentEvent::Message), "");
-    EXPECT_EQ(messages(PresentEvent::Label), "");
+    EXPECT_EQ(messages(PresentEvent::Notice), "");
     EXPECT_FALSE(std::filesystem::exists(dir + "/no"));
 
     // A device that takes nothing: the write error, and no "Game saved.".
     setenv("SAVENAME", "/dev/full", 1);
     save_game(1, 0, 1, -1);
     EXPECT_EQ(messages(PresentEvent::Message), "Write error on '/dev/full'\n");
-    EXPECT_EQ(messages(PresentEvent::Label), "");
+    EXPECT_EQ(messages(PresentEvent::Notice), "");
 }
 
 // Without SAVENAME the prompts ask for the names, used as typed.

@@ -42,7 +42,8 @@ TEST_F(SavedGamePlay, RestoredAttemptGoesOnAsSaved) {
     CurrentScreen = 5;
     Settings.audio = 0;
     Attempt original = play({'S', 'x', 'x', 'x', GKEY_ESC});
-    ASSERT_EQ(describe(original.only({PresentEvent::Label})), "label Game saved.");
+    ASSERT_EQ(describe(original.only({PresentEvent::Notice, PresentEvent::ClearNotice})),
+              "notice Game saved.|notice cleared");
     ASSERT_NE(original.grid[1].substr(0, 10), "#S  :: S #") << "the babies moved on";
 
     load_screen({"@  S"}, ' ');

@@ -132,13 +132,17 @@ TEST_F(SequenceTest, OnePassForEachOutcome) {
 }
 
 TEST_F(SequenceTest, MissingScreenStartsTheSetAgain) {
-    // Screen 7 has no file (the last screen of the set was 6): screen 1 follows.
+    // A starting level 7 that the set lacks: screen 1 follows, at level 1 with
+    // its music.
+    write_file("screens/screen.2", read_file("screens/screen.1"));
     CurrentScreen = 7;
+    Settings.midi = 1;
     attempts = {{5, nullptr}};
     script.type('m');  // for the message box
     EXPECT_EQ(screen_sequence_pass(stand_in_play_screen), 0);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].screen, 1);
+    EXPECT_EQ(shown(PresentEvent::Music), std::vector<std::string>{""});
     EXPECT_EQ(calls[0].moveLimit, 10);
     EXPECT_EQ(shown(PresentEvent::Message), std::vector<std::string>{"File for screen 7 unavailable."});
     EXPECT_EQ(CurrentScreen, 2);
@@ -222,22 +226,24 @@ TEST_F(SequenceWithTurnLoopTest, DeathCompletionAndLeaving) {
     EXPECT_EQ(CurrentScreen, 1);
     EXPECT_EQ(Sequence.score, 0);  // the two dust cells do not count
 
+    // The set has only screen 1: after it, the set is complete and starts again.
     script.type_text("llll");  // dust, dust, the diamond, the exit
     script.type('c');          // completion screen
+    script.type('m');          // the set's box
     EXPECT_EQ(screen_sequence_pass(play_screen), 0);
-    EXPECT_EQ(CurrentScreen, 2);
-    EXPECT_EQ(Settings.level, 2);
+    EXPECT_EQ(CurrentScreen, 1);
+    EXPECT_EQ(Settings.level, 1);
     EXPECT_GE(Sequence.score, 252);
     const int completedScore = Sequence.score;
 
-    script.type('m');       // no screen 2: the message box
     script.type(GKEY_ESC);  // quitting screen 1
     script.type(GKEY_ESC);  // death screen: leave
     EXPECT_EQ(screen_sequence_pass(play_screen), 1);
     EXPECT_EQ(CurrentScreen, 1);
     EXPECT_EQ(Sequence.score, completedScore);
     EXPECT_EQ(shown(PresentEvent::Death), (std::vector<std::string>{"quitting the game", "quitting the game"}));
-    EXPECT_EQ(shown(PresentEvent::Message), std::vector<std::string>{"File for screen 2 unavailable."});
+    EXPECT_EQ(shown(PresentEvent::Message),
+              std::vector<std::string>{"Set complete! Score: " + std::to_string(completedScore)});
     EXPECT_FALSE(script.ranOut);
 }
 

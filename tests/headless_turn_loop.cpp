@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "engine/monsters.h"
 #include "engine/recording.h"
@@ -12,6 +13,7 @@
 #include "config/music.h"
 #include "engine/present.h"
 #include "support/headless_fixture.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -135,7 +137,7 @@ TEST_F(TurnLoop, RecordingAndMoveCounting) {
         {"blocked letter still uses a move", {'k'}, 10, "k", 9, 5, 1},
         {"space", {' '}, 10, " ", 10, 5, 1},
         {"lower-case x", {'x'}, 10, " ", 10, 5, 1},
-        {"tab and enter", {GKEY_TAB, GKEY_ENTER}, 10, "", 10, 5, 2},
+        {"tab and enter wait, recorded as spaces", {GKEY_TAB, GKEY_ENTER}, 10, "  ", 10, 5, 2},
         {"cursor keys as letters", {GKEY_RIGHT, GKEY_LEFT, GKEY_DOWN, GKEY_UP}, 10, "lhjk", 6, 5, 4},
         {"unlimited stays negative", {'l', 'l', 'l'}, 0, "lll", -4, 8, 3},
         {"typed end marker is no turn", {')'}, 10, "", 10, 5, 0},
@@ -284,47 +286,79 @@ TEST_F(TurnLoop, OutOfMovesEndsAfterTheMonstersAndWithItsSound) {
 }
 
 TEST_F(TurnLoop, CompletionSetsTheNextLevelAndStartsMusicWhenOn) {
-    for (int midi : {0, 1}) {
-        SCOPED_TRACE(midi);
+    // Screen 6 of a set of 7, then screen 7, the last: after it the set starts
+    // again at 1, with screen 1's music.
+    TempDir dir;
+    ASSERT_TRUE(dir.enter());
+    mkdir("screens", 0755);
+    mkdir("screens/solu", 0755);
+    for (int n : {1, 6, 7}) fclose(fopen(("screens/screen." + std::to_string(n)).c_str(), "w"));
+    struct Case {
+        int screen, midi, next;
+        const char *events;
+    } cases[] = {
+        {6, 0, 7, "sound 8|completion 2"},
+        {6, 1, 7, "sound 8|completion 2|music 7"},
+        {7, 1, 1, "sound 8|completion 2|music 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.screen);
         reset_engine();
-        Settings.midi = midi;
-        CurrentScreen = 6;
+        strcpy(LevelDirectory, "./screens");
+        Settings.midi = c.midi;
+        CurrentScreen = c.screen;
+        // A kept solution that is no longer than this one: the box says it stays.
+        FILE *kept = fopen(("screens/solu/path." + std::to_string(c.screen)).c_str(), "w");
+        ASSERT_TRUE(kept);
+        fputs("l)", kept);
+        fclose(kept);
         load_screen({"@X"}, '#');
         Attempt a = play("l");
         EXPECT_TRUE(a.completed);
-        EXPECT_EQ(Settings.level, 7);
-        // The sound and the message of the stored solution come first, then the
-        // next level's music.
-        EXPECT_EQ(describe(a.only({PresentEvent::Sound, PresentEvent::Completion, PresentEvent::Music})),
-                  midi ? "sound 8|completion 0|music 7" : "sound 8|completion 0");
-        EXPECT_EQ(a.state.explorerX, 0);  // not drawn in the exit, no further turn
+        EXPECT_EQ(Settings.level, c.next);
+        // The sound and the box come first, then the next level's music.
+        EXPECT_EQ(describe(a.only({PresentEvent::Sound, PresentEvent::Completion, PresentEvent::Music})), c.events);
+        // He is drawn in the exit before the box; the grid keeps the exit, and
+        // there is no further turn.
+        EXPECT_EQ(describe(a.only({PresentEvent::DrawCell}).back()), "cell 0 1 @");
+        EXPECT_EQ(a.state.explorerX, 0);
         EXPECT_EQ(MoveTurns, 0);
     }
+    dir.remove();
 }
 
 TEST_F(TurnLoop, OptionsMenuJumpsOnlyWhenItAsksForAReload) {
+    // The new level's music starts only when the set has that screen; for one it
+    // lacks, the screen sequence starts screen 1 and its music.
+    TempDir dir;
+    ASSERT_TRUE(dir.enter());
+    mkdir("screens", 0755);
+    fclose(fopen("screens/screen.130", "w"));
     struct Case {
-        int reload, midi;
+        int reload, midi, level;
         const char *outcome;
         size_t music;
     } cases[] = {
-        {0, 1, "quitting the game", 0},
-        {1, 0, "~130", 0},
-        {1, 1, "~130", 1},
+        {0, 1, 130, "quitting the game", 0},
+        {1, 0, 130, "~130", 0},
+        {1, 1, 130, "~130", 1},
+        {1, 1, 131, "~131", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.outcome);
         reset_engine();
+        strcpy(LevelDirectory, "./screens");
         Settings.midi = c.midi;
         Headless.optionsReload = c.reload;
-        Headless.optionsLevel = 130;
+        Headless.optionsLevel = c.level;
         load_screen({"@:"});
         Attempt a = play({'l', GKEY_F6}, 0, 9);
         EXPECT_EQ(a.outcome, c.outcome);
-        EXPECT_EQ(jump_target(a.outcome.c_str()), c.reload ? 130 : 0);
+        EXPECT_EQ(jump_target(a.outcome.c_str()), c.reload ? c.level : 0);
         EXPECT_EQ(a.score, 10);  // the score stays
         EXPECT_EQ(a.only({PresentEvent::Music}).size(), c.music);
     }
+    dir.remove();
 }
 
 TEST_F(TurnLoop, ViewHelpAndAboutGiveNoTurn) {

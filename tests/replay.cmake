@@ -3,7 +3,7 @@
 # file adds the cases; run with -P it is the driver of one case (REPLAY_CASE).
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
-  foreach(case report ended trace limits playback refused usage check)
+  foreach(case report ended trace limits playback refused usage check undo)
     add_test(NAME replay.${case}
       COMMAND ${CMAKE_COMMAND} -DREPLAY_CASE=${case} -DTOOL=$<TARGET_FILE:delvirk-replay>
               -DWORK=${CMAKE_CURRENT_BINARY_DIR}/replay-${case} -P ${CMAKE_CURRENT_LIST_FILE})
@@ -186,6 +186,43 @@ screen 10: completed, score 250, 2 keys
   # No solution file is written by a completion.
   file(GLOB written ${WORK}/level/solu/path.3)
   expect_equal("${written}" "")
+
+elseif(REPLAY_CASE STREQUAL "undo")
+  # Ctrl-Z takes the last move back: the report after "keys, then n times
+  # Ctrl-Z" is the report of the keys without their last n, on screens where
+  # the kept turns let boulders fall, bombs go off, monsters walk and the
+  # explorer teleport. After a fatal key, Ctrl-Z answers the death.
+  string(ASCII 26 Z)
+  set(screens falls bombs monsters teleport)
+  set(falls_rows "#:::O::O:::" "#@:::::::::" "#: ::: ::: " "#:::::::::#")
+  set(bombs_rows "#:::O:::" "#@::::::" "#:::B:::" "#:::::::" "#:::::::")
+  set(monsters_rows "#@:::::     " "#:::::#S   " "#:::::      " "#:::::    M " "#########")
+  set(teleport_rows "#@ T     #" "#  :  O  #" "#  A  :  #" "#:::::::##")
+  # screen | keys | Ctrl-Zs | keys of the same state without them
+  set(cases
+    "falls|lllljjhh|1|lllljjh" "falls|lllljjhh|3|llllj" "falls|lljj|4|"
+    "bombs|llll|1|lll" "bombs|lljl|2|ll"
+    "monsters|llll|1|lll" "monsters|ljjlll|2|ljjl"
+    "teleport|lllljjhh|1|lllljjh" "teleport|llljjhh|5|ll")
+  foreach(c ${cases})
+    string(REPLACE "|" ";" parts "${c}")
+    list(GET parts 0 screen)
+    list(GET parts 1 keys)
+    list(GET parts 2 undos)
+    list(LENGTH parts n)
+    set(shorter "")
+    if(n GREATER 3)
+      list(GET parts 3 shorter)
+    endif()
+    write_screen(${WORK}/${screen}.1 0 ${${screen}_rows})
+    file(COPY_FILE ${WORK}/${screen}.1 ${WORK}/screen.1)
+    string(REPEAT "${Z}" ${undos} zs)
+    execute_process(COMMAND ${TOOL} --keys "${keys}${zs}" screen.1 WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE undone)
+    execute_process(COMMAND ${TOOL} --keys "${shorter}" screen.1 WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE plain)
+    if(NOT undone STREQUAL plain)
+      message(FATAL_ERROR "${screen}: ${keys} then ${undos} Ctrl-Z:\n${undone}\ndiffers from ${shorter}:\n${plain}")
+    endif()
+  endforeach()
 
 else()
   message(FATAL_ERROR "unknown case ${REPLAY_CASE}")

@@ -133,11 +133,21 @@ void teleport(int x, int y, int tx, int ty) {
     }
 }
 
+// The last diamond opens the exit: its cells are drawn again, open.
+void draw_open_exits(void) {
+    for (int r = 0; r < GridRows; r++)
+        for (int c = 0; c < GridCols; c++)
+            if (ScreenGrid[r][c] == 'X') draw_cell(r, c, 'X');
+}
+
 void complete_screen(void) {
     add_score(250);
+    show_score(Game.score);  // the status agrees with the score the boxes report
     const int screen = CurrentScreen;
     complete_recording(screen);
-    Settings.level = screen + 1;
+    // After the last screen of the set the game goes on at its first screen, with
+    // that screen's music.
+    Settings.level = screen_file_exists(screen + 1) ? screen + 1 : 1;
     if (Settings.midi) start_music();
 }
 
@@ -164,6 +174,7 @@ int move_explorer(void) {
         add_score(9);
         Game.diamondsCollected++;
         show_diamonds(Game.diamondsCollected, Game.diamondsNeeded);
+        if (Game.diamondsCollected == Game.diamondsNeeded) draw_open_exits();
         sound(DiamondTaken);
         add_score(1);
         show_score(Game.score);
@@ -189,6 +200,11 @@ int move_explorer(void) {
         break;
     case 'X':
         if (Game.diamondsCollected != Game.diamondsNeeded) break;
+        // The player sees him in the exit when the box comes up; the grid keeps
+        // the exit, as the end of the attempt is recorded.
+        draw_cell(y, x, ' ');
+        draw_cell(ty, tx, '@');
+        refresh_playfield();
         complete_screen();
         return 1;
     case 'T': teleport(x, y, tx, ty); break;

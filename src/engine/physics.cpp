@@ -81,6 +81,7 @@ bool may_enter(const Mover &m, char symbol) {
 void draw(int x, int y, char symbol) { draw_cell(y, x, symbol); }
 
 void show_step() {
+    if (PresentationHeld) return;  // an undo catching up shows no step
     refresh_playfield();
     wait_ms(Settings.pause1);
 }

@@ -10,6 +10,7 @@
 
 int FullView = 1;
 int ReloadScreen = 0;
+int PresentationHeld = 0;
 
 namespace {
 
@@ -40,7 +41,8 @@ int death_screen_answer(void) {
     // player has seen it.
     library_rest(500);
     drain_keys();
-    return read_key() == GKEY_ESC ? 1 : 0;
+    int key = read_key();
+    return key == GKEY_ESC ? 1 : key == CtrlZKey ? 2 : 0;
 }
 
 void completion_screen_wait(void) {

@@ -9,6 +9,11 @@
 #pragma once
 #include "screen/grid.h"
 
+// While PresentationHeld is set (an undo catching up with the turns it keeps),
+// the playfield, the status items, the key bar and the sound effects draw,
+// show and play nothing; whoever sets it redraws the whole display after.
+extern int PresentationHeld;
+
 // --- the playfield ------------------------------------------------------------
 
 extern int FullView;      // 1 whole field 1:1, 0 zoomed window around the target cell
@@ -40,11 +45,18 @@ void show_moves_left(int movesLeft);
 enum { PromptNameMax = 40 };
 
 void message_box(const char *text);
-// Returns 1 when the player pressed ESC (leave the game), 0 for any other key.
+// Returns 1 when the player pressed ESC (leave the game), 2 for Ctrl-Z (take the
+// fatal move back), 0 for any other key.
 int death_screen(const char *cause);
-// kind 0: first solution stored; any other: better solution stored.
+// What the completion box says about the screen's solution file.
+enum CompletionKind { FirstSolution = 0, BetterSolution = 1, SolutionKept = 2 };
 void completion_screen(int kind);
 void show_prompt_label(const char *text);
+// A short notice ("Game saved.", "Read in N moves.") beside the screen line,
+// where both views leave it in sight; it stays until the next key, after which
+// the turn loop clears it (clearing without a notice shown does nothing).
+void show_status_notice(const char *text);
+void clear_status_notice(void);
 // The four file-name prompts; each fills buffer (PromptNameMax + 1 bytes) and
 // shows its caption on the prompt line.
 #define SAVE_GAME_CAPTION "Save game file name:"
@@ -104,7 +116,9 @@ void dialog_wait_key(void);
 // cannot close it, then one whole key closes it.
 void message_box_wait(void);
 // The death screen's answer: keys typed in the first half second are dropped,
-// then the next key is read; 1 for ESC (leave the game), else 0.
+// then the next key is read; 1 for ESC (leave the game), 2 for Ctrl-Z (take
+// the last move back), else 0.
+enum { CtrlZKey = 26 };
 int death_screen_answer(void);
 // The completion screen stays at least two seconds, then one key closes it; a
 // key typed meanwhile is not dropped.

@@ -125,12 +125,13 @@ void complete_recording(int screenNumber) {
     int newLength = RecordPos;
     int kind;
     if (oldSize == 0)
-        kind = 0;
+        kind = FirstSolution;
     else if (oldSize - 5 > newLength)
-        kind = 1;
+        kind = BetterSolution;
     else
-        return;
-    if (SolutionStoreEnabled) write_solution(screenNumber);
+        kind = SolutionKept;
+    if (kind != SolutionKept && SolutionStoreEnabled) write_solution(screenNumber);
+    // Every completed screen gets its box, also when the kept solution stays.
     completion_screen(kind);
 }
 
@@ -181,7 +182,7 @@ int read_solution_file(const char *path, int ownFile) {
     } else {
         char text[40];
         snprintf(text, sizeof text, "Read in %d moves.", (int)count);
-        show_prompt_label(text);
+        show_status_notice(text);
         RecordBuffer[count] = EndMarker;
         RecordEnd = (int)count;
         result = (int)count;

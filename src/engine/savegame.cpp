@@ -201,7 +201,7 @@ int write_saved_game(const char *name, int screenNumber, int score, int audio, i
     }
     fwrite(ScreenName, 1, strlen(ScreenName), f);
     fclose(f);
-    set_notice(notice, FileNotice::PromptLabel, "Game saved.");
+    set_notice(notice, FileNotice::StatusNotice, "Game saved.");
     return 0;
 }
 

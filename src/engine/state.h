@@ -51,6 +51,8 @@ enum KeyResult { GotKey, PlaybackStopped, NoKey };
 // or played back from RecordBuffer; PlaybackStopped when a typed key stops a
 // playback (the next turn reads it), NoKey when no key could be read.
 KeyResult next_key(int *key);
+// Is the key one of the four movement letters (KeyLetters)?
+bool is_letter(int key);
 // The explorer's target for a key: one cell in the letter's direction, or his own
 // cell for any other key and at the edge of the field.
 void aim(int key);

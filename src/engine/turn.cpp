@@ -23,15 +23,11 @@ GameState Game;
 int AttemptKeys = 0;
 void (*MoveTurnHook)(int key) = nullptr;
 
-namespace {
-
 bool is_letter(int key) {
     for (int i = 0; i < 4; i++)
         if (key == (unsigned char)KeyLetters[i]) return true;
     return false;
 }
-
-}  // namespace
 
 ScreenOutcome begin_attempt(int score, int moveLimit) {
     AttemptKeys = 0;
@@ -102,9 +98,9 @@ void redraw_attempt(void) {
 namespace {
 
 // Keyboard mode: one key, typed-ahead keys dropped, cursor keys as letters, and
-// the recording: a letter is stored and uses a move; another printable key but S,
-// R and the end marker is stored as a space and uses none. A typed ')' is not
-// stored: a recorded space would give the replay a turn the live game never had.
+// the recording of a letter, which uses a move. Whether another key is recorded
+// (as a space) depends on whether it gives the world a turn, which the turn loop
+// knows: it records it there.
 int typed_key(void) {
     int key = read_key();
     drain_keys();
@@ -119,8 +115,6 @@ int typed_key(void) {
     if (is_letter(key)) {
         record_byte((char)key);
         Game.movesLeft--;  // used up even when the buffer is full or the move is blocked
-    } else if (key >= 32 && key <= 127 && key != 'S' && key != 'R' && key != EndMarker) {
-        record_byte(' ');
     }
     if (Game.movesLeft > 0) show_moves_left(Game.movesLeft);
     return key;
@@ -176,6 +170,8 @@ void finish_move_turn(void) {
     if (Game.explorerX == Game.targetX && Game.explorerY == Game.targetY && Game.movesLeft > 0)
         show_moves_left(Game.movesLeft);
     if (Game.movesLeft == 0) {
+        // The status says 0 when the death box appears, not the 1 before the move.
+        show_moves_left(0);
         set_cause("running out of moves");
         if (Settings.audio) play_sound(OutOfMoves);
         Game.killed = 1;

@@ -29,13 +29,13 @@ static void log_event(PresentEvent::Kind kind, int a = 0, int b = 0, char symbol
 }
 
 // Playfield.
-void draw_cell(int row, int column, char symbol) { log_event(PresentEvent::DrawCell, row, column, symbol); }
-void draw_grid(const char (*)[GridRowBytes]) { log_event(PresentEvent::DrawGrid); }
-void refresh_playfield(void) { log_event(PresentEvent::Refresh); }
+void draw_cell(int row, int column, char symbol) { if (!PresentationHeld) log_event(PresentEvent::DrawCell, row, column, symbol); }
+void draw_grid(const char (*)[GridRowBytes]) { if (!PresentationHeld) log_event(PresentEvent::DrawGrid); }
+void refresh_playfield(void) { if (!PresentationHeld) log_event(PresentEvent::Refresh); }
 void clear_below_playfield(void) { log_event(PresentEvent::ClearBelow); }
 
 // Status panel and key bar.
-void draw_key_bar(void) { log_event(PresentEvent::KeyBar); }
+void draw_key_bar(void) { if (!PresentationHeld) log_event(PresentEvent::KeyBar); }
 
 void show_screen_line(int screenNumber, char *name) {
     // The placeholder goes into the name itself, as on the real display: a saved
@@ -51,9 +51,9 @@ void redraw_screen(int movesLeft, int screenNumber, int, int, int,
     draw_grid(grid);
 }
 
-void show_score(int score) { log_event(PresentEvent::Score, score); }
-void show_diamonds(int collected, int needed) { log_event(PresentEvent::Diamonds, collected, needed); }
-void show_moves_left(int movesLeft) { log_event(PresentEvent::MovesLeft, movesLeft); }
+void show_score(int score) { if (!PresentationHeld) log_event(PresentEvent::Score, score); }
+void show_diamonds(int collected, int needed) { if (!PresentationHeld) log_event(PresentEvent::Diamonds, collected, needed); }
+void show_moves_left(int movesLeft) { if (!PresentationHeld) log_event(PresentEvent::MovesLeft, movesLeft); }
 
 // Dialogs.
 void message_box(const char *text) {
@@ -76,6 +76,16 @@ void completion_screen(int kind) {
 }
 
 void show_prompt_label(const char *text) { log_event(PresentEvent::Label, 0, 0, 0, text); }
+
+void show_status_notice(const char *text) {
+    log_event(PresentEvent::Notice, 0, 0, 0, text);
+    Headless.noticeShown = true;
+}
+void clear_status_notice(void) {
+    if (!Headless.noticeShown) return;
+    log_event(PresentEvent::ClearNotice);
+    Headless.noticeShown = false;
+}
 
 void read_text_field(char *buffer, int max, int, int, int) {
     if (!Headless.dialogsReadKeys) {
@@ -111,6 +121,6 @@ void show_help(void) { log_event(PresentEvent::Help); }
 void show_about(void) { log_event(PresentEvent::About); }
 
 // Sound: nothing is played.
-void play_sound(int n) { log_event(PresentEvent::Sound, n); }
+void play_sound(int n) { if (!PresentationHeld) log_event(PresentEvent::Sound, n); }
 void start_music(void) { log_event(PresentEvent::Music, Settings.level); }
 void stop_music(void) { log_event(PresentEvent::StopMusic); }

@@ -9,12 +9,12 @@
 struct PresentEvent {
     enum Kind { DrawCell, DrawGrid, Refresh, Sound, Score, Diamonds, MovesLeft,
                 KeyBar, Redraw, Message, Death, Completion, Prompt, Label, Music,
-                StopMusic, Help, About, Options, ClearBelow, ScreenLine,
+                StopMusic, Help, About, Options, ClearBelow, ScreenLine, Notice, ClearNotice,
                 Wait /* a = ms; logged by the test fixture's wait hook */ } kind;
     // DrawCell: a = row, b = column, symbol. Sound: a = effect. Score: a = score.
     // Diamonds: a = collected, b = needed. MovesLeft: a = moves. Redraw: a = moves,
     // b = screen number. Completion: a = kind. ScreenLine: a = screen number.
-    // Message, Death, Label: text. Prompt: text = the caption.
+    // Message, Death, Label, Notice: text. Prompt: text = the caption.
     int a = 0, b = 0;
     char symbol = 0;
     std::string text;
@@ -29,6 +29,7 @@ struct HeadlessOptions {
     int deathAnswer = 1;              // death_screen's answer when it reads no key
     int optionsReload = 0;            // options_menu sets ReloadScreen to this
     int optionsLevel = 0;             // and, when not 0, the level setting to this
+    bool noticeShown = false;         // a status notice is up until the next key
 };
 
 extern HeadlessOptions Headless;

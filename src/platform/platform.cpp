@@ -43,7 +43,12 @@ void sleep_ms(int ms) {
 
 // --- a keyboard device (the game window's) ---------------------------------
 
+void device_show(int beforeKeyWait) {
+    if (device->show) device->show(beforeKeyWait);
+}
+
 int device_read_key(void) {
+    if (!device->key_pressed()) device_show(1);
     for (;;) {
         check_close();
         if (device->key_pressed()) return device->read_key();
@@ -214,6 +219,7 @@ void wait_ms(int ms) {
         return;
     }
     check_close();
+    if (source == Source::Device) device_show(0);
     sleep_ms(ms);
     check_close();
 }
@@ -225,6 +231,7 @@ void library_rest(int ms) {
         return;
     }
     check_close();
+    if (source == Source::Device) device_show(0);
     if (source == Source::Device)
         device->rest(ms);
     else

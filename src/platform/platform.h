@@ -60,11 +60,15 @@ void console_wait_key(void);
 
 // A keyboard that another layer provides. read_key is called only after
 // key_pressed said yes, and returns that key's game key code; rest is the
-// device's own pause, used for library_rest and between polls.
+// device's own pause, used for library_rest and between polls. show, when set,
+// is called before the game blocks on the device: with 1 before a key wait when
+// no key is waiting, with 0 before an animation or dialog pause; the window
+// shows what was drawn there.
 struct KeyboardDevice {
     int (*key_pressed)(void);
     int (*read_key)(void);
     void (*rest)(int ms);
+    void (*show)(int beforeKeyWait);
 };
 
 // Keyboard sources.
@@ -74,4 +78,5 @@ void platform_use_device(const KeyboardDevice *device);  // kept, not copied
 // Called by the keyboard reads and the waits when the player has asked the game
 // window to close; the handler leaves the game and does not return.
 void platform_set_close_handler(void (*handler)(void));
+
 void platform_request_close(void);  // from the window's close button callback

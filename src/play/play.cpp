@@ -11,17 +11,87 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "config/settings.h"
 #include "engine/present.h"
 #include "engine/recording.h"
 #include "engine/savegame.h"
+#include "engine/snapshot.h"
 #include "platform/platform.h"
 #include "screen/grid.h"
 
 namespace {
 
-enum { CtrlL = 12, CtrlR = 18, CtrlW = 23 };
+enum { CtrlL = 12, CtrlR = 18, CtrlW = 23, CtrlZ = CtrlZKey };
+
+// Undo: the world at the point undo goes back to (the attempt's start, or the
+// game restored since), and every world turn after it. The engine is
+// deterministic, so the world before the last turn is the base with all the
+// other turns played again, which takes well under a millisecond per hundred
+// turns: no copy of the world per turn is needed.
+struct UndoTurn {
+    int key;          // as the turn's move got it
+    int movesUsed;    // what reading the key took from the moves left
+    int recordPos;    // the recording before the key
+    int attemptKeys;  // keys of the attempt before it
+};
+struct UndoState {
+    WorldSnapshot base;
+    std::vector<UndoTurn> turns;
+    // A death or a quit in keyboard play can be taken back from its box: the
+    // recording as it was before the death's end marker went in.
+    bool endUndoable = false;
+    std::string recording;
+    int recordPos = 0, recordEnd = 0, playbackAvailable = 0;
+};
+UndoState Undo;
+
+void set_undo_base(void) {
+    take_snapshot(&Undo.base);
+    Undo.turns.clear();
+    Undo.endUndoable = false;
+}
+
+// Takes the last world turn back: the base again, the other turns played
+// again with nothing drawn, paused or heard, then the whole display drawn
+// once. Returns 0, or -1 when there is no turn to take back.
+int take_back_turn(void) {
+    if (Undo.turns.empty()) return -1;
+    UndoTurn last = Undo.turns.back();
+    if (restore_snapshot(Undo.base) != 0) {
+        message_box("Not enough memory to take the move back.");
+        return -1;
+    }
+    Undo.turns.pop_back();
+    void (*hook)(int) = MoveTurnHook;
+    MoveTurnHook = nullptr;
+    PresentationHeld = 1;
+    for (const UndoTurn &t : Undo.turns) {
+        Game.movesLeft -= t.movesUsed;
+        aim(t.key);
+        if (move_turn(t.key) || Game.killed) break;  // cannot happen: these turns were survived
+    }
+    PresentationHeld = 0;
+    MoveTurnHook = hook;
+    RecordPos = RecordEnd = last.recordPos;
+    AttemptKeys = last.attemptKeys;
+    redraw_attempt();
+    return 0;
+}
+
+// The end of an attempt that its box may take back: keeps the recording as it is
+// before a death marks it.
+void keep_end_for_undo(void) {
+    Undo.endUndoable = PlayMode == KeyboardMode && !Undo.turns.empty();
+    if (!Undo.endUndoable) return;
+    Undo.recording.assign(RecordBuffer, RecordBufferSize);
+    Undo.recordPos = RecordPos;
+    Undo.recordEnd = RecordEnd;
+    Undo.playbackAvailable = PlaybackAvailable;
+}
 
 void set_jump(int screenNumber) {
     snprintf(Game.causeText, CauseTextSize, "~%d", screenNumber);
@@ -47,7 +117,15 @@ CommandResult command(int key) {
         Game.score = Game.scoreAtStart;
         set_jump(CurrentScreen);
         return EndsAttempt;
-    case GKEY_ESC: set_cause("quitting the game"); return EndsAttempt;
+    case GKEY_ESC:
+        set_cause("quitting the game");
+        keep_end_for_undo();
+        return EndsAttempt;
+    case CtrlZ:
+        // Undo belongs to keyboard play; a key typed during a playback stops it
+        // first, so Ctrl-Z then takes back the last turn played.
+        if (PlayMode == KeyboardMode && take_back_turn() != 0) console_out("\a");
+        return Handled;
     case GKEY_F3:
         FullView = 1 - FullView;
         if (FullView == 1) clear_below_playfield();
@@ -66,13 +144,17 @@ CommandResult command(int key) {
         options_menu();
         if (!ReloadScreen) return Handled;
         set_jump(Settings.level);
-        if (Settings.midi) start_music();
+        // A level the set does not have starts screen 1 and its music instead.
+        if (Settings.midi && screen_file_exists(Settings.level)) start_music();
         return EndsAttempt;
     case 'S': save_game(CurrentScreen, Game.score, Settings.audio, Game.movesLeft); return Handled;
     case 'R': {
         SavedExplorerState restored;
-        if (restore_game(&CurrentScreen, &Game.score, &Settings.audio, &Game.movesLeft, &restored) == 0)
+        if (restore_game(&CurrentScreen, &Game.score, &Settings.audio, &Game.movesLeft, &restored) == 0) {
             static_cast<SavedExplorerState &>(Game) = restored;
+            // Undo goes back as far as the restored game, not into the attempt before it.
+            set_undo_base();
+        }
         redraw_attempt();
         return Handled;
     }
@@ -98,12 +180,16 @@ ScreenOutcome turns(void) {
         if (Game.killed != 0) {
             // The end marker goes two keys back in keyboard mode; either way the
             // attempt can be played back.
+            keep_end_for_undo();
             mark_death();
             return Game.causeText;
         }
         refresh_playfield();
         int key = 0;
+        const int typed = PlayMode == KeyboardMode;
+        UndoTurn turn = {0, Game.movesLeft, RecordPos, AttemptKeys};
         KeyResult got = next_key(&key);
+        clear_status_notice();  // a notice stays until the key after it
         if (got == PlaybackStopped) continue;
         if (got == NoKey) {
             // No key could be read: go back to keyboard mode, so that the next turn
@@ -115,6 +201,13 @@ ScreenOutcome turns(void) {
         CommandResult c = command(key);
         if (c == EndsAttempt) return Game.causeText;
         if (c == Handled) continue;
+        // Every key that gives the world a turn is in the recording, so that the
+        // recording replays the attempt: a typed key other than a movement
+        // letter is recorded as a space, the recorded way to wait.
+        if (typed && !is_letter(key)) record_byte(' ');
+        turn.key = key;
+        turn.movesUsed -= Game.movesLeft;
+        Undo.turns.push_back(turn);
         if (move_turn(key)) return nullptr;
     }
 }
@@ -122,8 +215,11 @@ ScreenOutcome turns(void) {
 }  // namespace
 
 ScreenOutcome play_screen(int *score, int moveLimit) {
+    Undo.turns.clear();
+    Undo.endUndoable = false;
     ScreenOutcome outcome = begin_attempt(*score, moveLimit);
     if (!outcome) {
+        set_undo_base();
         redraw_attempt();
         outcome = turns();
     }
@@ -131,10 +227,27 @@ ScreenOutcome play_screen(int *score, int moveLimit) {
     return outcome;
 }
 
+int end_can_be_taken_back(void) { return Undo.endUndoable ? 1 : 0; }
+
+ScreenOutcome take_back_end(int *score) {
+    if (!Undo.endUndoable) return Game.causeText;
+    Undo.endUndoable = false;
+    memcpy(RecordBuffer, Undo.recording.data(), RecordBufferSize);
+    RecordPos = Undo.recordPos;
+    RecordEnd = Undo.recordEnd;
+    PlaybackAvailable = Undo.playbackAvailable;
+    PlayMode = KeyboardMode;
+    Game.killed = 0;
+    take_back_turn();
+    ScreenOutcome outcome = turns();
+    *score = Game.score;
+    return outcome;
+}
+
 void show_notice(const FileNotice &notice) {
     switch (notice.channel) {
     case FileNotice::MessageBox: message_box(notice.text); break;
-    case FileNotice::PromptLabel: show_prompt_label(notice.text); break;
+    case FileNotice::StatusNotice: show_status_notice(notice.text); break;
     case FileNotice::ConsoleError: console_err("%s", notice.text); break;
     default: break;
     }

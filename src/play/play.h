@@ -13,6 +13,12 @@
 // comes back as the score at the end; a restored game can change CurrentScreen.
 ScreenOutcome play_screen(int *score, int moveLimit);
 
+// Ctrl-Z on the box that ended an attempt of keyboard play (a death, or ESC):
+// can the last turn be taken back? take_back_end does it and plays on from
+// there, with the outcome and score as play_screen gives them.
+int end_can_be_taken_back(void);
+ScreenOutcome take_back_end(int *score);
+
 // Shows a file notice where it belongs: a message box, the prompt line or
 // standard error.
 void show_notice(const FileNotice &notice);

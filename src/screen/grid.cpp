@@ -63,6 +63,15 @@ void read_screen_from(FILE *f, int *moveLimit) {
 
 }  // namespace
 
+bool screen_file_exists(int screenNumber) {
+    char path[64];
+    snprintf(path, sizeof path, "%s/screen.%d", LevelDirectory, screenNumber);
+    FILE *f = fopen(path, "r");
+    if (!f) return false;
+    fclose(f);
+    return true;
+}
+
 int load_screen_file(int screenNumber, int *moveLimit, FileNotice *notice) {
     char path[64];
     snprintf(path, sizeof path, "%s/screen.%d", LevelDirectory, screenNumber);

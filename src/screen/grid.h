@@ -28,3 +28,5 @@ int load_screen_file(int screenNumber, int *moveLimit, FileNotice *notice);
 // Reads the screen file at path, of any name, the same way. Returns 0, or -1
 // when it cannot be opened (no notice; nothing changes then).
 int load_screen_path(const char *path, int *moveLimit);
+// Is there a file for screen n in the level directory that the reader can open?
+bool screen_file_exists(int screenNumber);

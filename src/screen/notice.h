@@ -4,7 +4,7 @@
 #pragma once
 
 struct FileNotice {
-    enum Channel { None, MessageBox, PromptLabel, ConsoleError };
+    enum Channel { None, MessageBox, StatusNotice, ConsoleError };
     Channel channel = None;
     char text[560] = {0};  // room for a long SAVENAME in a message
 };

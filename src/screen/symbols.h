@@ -2,7 +2,8 @@
 // (the same table the art tools draw their pictures with).
 #pragma once
 
-enum { PaletteObject = 16, FirstTileObject = 23 };
+// Object 28, after the tiles, is the exit drawn open once every diamond is taken.
+enum { PaletteObject = 16, FirstTileObject = 23, OpenExitObject = 28, SpriteObjectCount = 29 };
 
 // The sprite object that shows symbol, or -1 for a symbol without a sprite of
 // its own (the line end, '?', anything a damaged file holds).

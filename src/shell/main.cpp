@@ -5,6 +5,7 @@
 #include "engine/present.h"
 #include "engine/recording.h"
 #include "play/play.h"
+#include "screen/grid.h"
 #include "shell/shell.h"
 #include "ui/display.h"
 #include "ui/startup.h"
@@ -26,7 +27,9 @@ int main(int argc, char **argv) {
     create_offscreen_bitmaps();
     load_resources();
     PlayMode = KeyboardMode;
-    if (Settings.midi != 0) start_music();
+    // A starting level the set does not have: the sequence starts screen 1 and
+    // its music.
+    if (Settings.midi != 0 && screen_file_exists(Settings.level)) start_music();
 
     run_screen_sequence(play_screen);
     leave_game();

@@ -9,6 +9,7 @@
 #include "play/play.h"
 #include "screen/grid.h"
 
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -51,8 +52,11 @@ int screen_sequence_pass(PlayScreenFunction play) {
     bool played = false;
     int read = read_screen(CurrentScreen, &Sequence.moveLimit);
     if (read != 0 && CurrentScreen != 1) {
-        // Past the last screen of a set, or a level with no file: start the set again.
+        // A starting level or a jump to a screen the set does not have: the set
+        // starts again, with the first screen's level and music.
         CurrentScreen = 1;
+        Settings.level = 1;
+        if (Settings.midi) start_music();
         read = read_screen(CurrentScreen, &Sequence.moveLimit);
     }
     if (read == 0) {
@@ -62,14 +66,31 @@ int screen_sequence_pass(PlayScreenFunction play) {
         outcome = MISSING_SCREEN_CAUSE;
     }
 
-    if (outcome != nullptr && outcome[0] == '~') {
-        CurrentScreen = jump_target(outcome) - 1;
-        outcome = nullptr;
-    }
-    if (outcome != nullptr) {
-        if (death_screen(outcome) == 1) return 1;
+    const bool completed = played && outcome == nullptr;
+    for (;;) {
+        if (outcome != nullptr && outcome[0] == '~') {
+            CurrentScreen = jump_target(outcome) - 1;
+            outcome = nullptr;
+        }
+        if (outcome == nullptr) break;
+        int answer = death_screen(outcome);
+        if (answer == 1) return 1;
+        if (answer == 2 && played && end_can_be_taken_back()) {
+            // Ctrl-Z: the fatal move is taken back and the attempt goes on.
+            outcome = take_back_end(&Sequence.score);
+            continue;
+        }
         CurrentScreen--;
         if (played) Sequence.score = Game.scoreAtStart;
+        break;
+    }
+    if (completed && !screen_file_exists(CurrentScreen + 1)) {
+        // The last screen of the set: the player hears so, and the set starts
+        // again (the completion already started the first screen's music).
+        char text[64];
+        snprintf(text, sizeof text, "Set complete! Score: %d", Sequence.score);
+        message_box(text);
+        CurrentScreen = 0;
     }
     CurrentScreen++;
     Settings.level = CurrentScreen;

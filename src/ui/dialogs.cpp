@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "ui/display.h"
+#include "ui/playfield.h"
 
 namespace {
 
@@ -27,7 +28,13 @@ Box scaled_box(int left, int top, int right, int bottom, int k) {
     return {left / s, top / s, right / s + k * (s - 1), bottom / s};
 }
 
-Box message_rect(int early) { return scaled_box(100, 300, 400, 360, early ? 0 : 30); }
+// The early box is drawn in the library's own font, 8 pixels a character in
+// both modes: at 320 x 240 it spans nearly the whole display so that the
+// longest start-up failure fits.
+Box message_rect(int early) {
+    if (early && ScaleFactor == 2) return {10, 150, 309, 180};
+    return scaled_box(100, 300, 400, 360, early ? 0 : 30);
+}
 Box death_rect(void) { return scaled_box(300, 380, 570, 460, 40); }
 Box completion_rect(void) { return scaled_box(200, 340, 575, 425, 30); }
 // The prompt area is cleared out to the display's right edge: a name of up to
@@ -39,19 +46,28 @@ Box prompt_rect(void) {
     return b;
 }
 
-void fill(const Box &b, int colour) { rectfill(screen, b.left, b.top, b.right, b.bottom, colour); }
+// Every box and text of a dialog lands over the field (in the zoomed view even
+// the prompt line does), so each tells the playfield to copy itself whole next.
+void fill(const Box &b, int colour) {
+    rectfill(screen, b.left, b.top, b.right, b.bottom, colour);
+    invalidate_playfield_view();
+}
 
 FONT *game_font(void) { return GameFont ? GameFont : font; }
 
 void text_at(FONT *f, const char *text, int x, int y) {
     textout(screen, f, text, x / ScaleFactor, y / ScaleFactor, TextColour);
+    invalidate_playfield_view();
 }
 
-const char *const CompletionLines[2][4] = {
+// By CompletionKind: a first solution, a better one, or the kept one stays.
+const char *const CompletionLines[3][4] = {
     {"Congratulations, you completed this level", "for the first time. The solution has been",
-     "saved in the subdrectory solu. Please ", "e-mail the solutions to me."},
+     "saved in the subdirectory solu.", nullptr},
     {"Congratulations, you found a better", "solution. It shall replace the old",
      "solution in the subdirectory solu.", nullptr},
+    {"Congratulations, you completed this level.", "The solution kept in the subdirectory",
+     "solu is as short, so it stays.", nullptr},
 };
 
 void ask_name(const char *caption, char *buffer, int fieldX) {
@@ -64,8 +80,14 @@ void ask_name(const char *caption, char *buffer, int fieldX) {
 
 void draw_message_box(const char *text, int early) {
     FONT *f = early ? font : game_font();
-    fill(message_rect(early), BoxColour);
+    Box b = message_rect(early);
+    fill(b, BoxColour);
     text_mode(-1);
+    if (early && ScaleFactor == 2) {
+        textout(screen, f, text, b.left + 8, 160, TextColour);
+        textout(screen, f, "Hit any key to continue", b.left + 8, 170, TextColour);
+        return;
+    }
     text_at(f, text, 120, 320);
     text_at(f, "Hit any key to continue", 120, 340);
 }
@@ -103,7 +125,7 @@ int death_screen(const char *cause) {
 void draw_completion_box(int kind) {
     fill(completion_rect(), BoxColour);
     text_mode(-1);
-    const char *const *lines = CompletionLines[kind == 0 ? 0 : 1];
+    const char *const *lines = CompletionLines[kind >= FirstSolution && kind <= SolutionKept ? kind : BetterSolution];
     for (int i = 0; i < 4 && lines[i]; i++)
         textout(screen, game_font(), lines[i], 205 / ScaleFactor, (350 + 15 * i) / ScaleFactor,
                 TextColour);
@@ -130,19 +152,31 @@ static int text_background(void) {
 // The game's font is proportional, so a space can be narrower than the letter
 // it replaces: whatever the space leaves of the old text is painted over with
 // the text background too.
+//
+// A name longer than the room to the display's right edge scrolls: the field
+// shows the end of what is typed, where the next character goes, and is
+// cleared whole before each such redraw.
 void read_text_field(char *buffer, int max, int x, int y, int colour) {
+    FONT *f = game_font();
+    const int room = screen->w - 2 - x, bottom = y + text_height(f) - 1;
     int count = 0;
+    bool scrolled = false;
     buffer[0] = 0;
     for (;;) {
-        int oldWidth = text_length(game_font(), buffer);
+        int oldWidth = text_length(f, scrolled ? "" : buffer);
         TextFieldStep step = text_field_step(buffer, &count, max);
         if (step == FieldDone) return;
         if (step == FieldUnchanged) continue;
-        textout(screen, game_font(), buffer, x, y, colour);
-        int width = text_length(game_font(), buffer), background = text_background();
-        if (width < oldWidth && background >= 0)
-            rectfill(screen, x + width, y, x + oldWidth - 1, y + text_height(game_font()) - 1,
-                     background);
+        const char *shown = buffer;
+        while (*shown && text_length(f, shown) > room) shown++;
+        int background = text_background();
+        if (shown != buffer || scrolled) {
+            rectfill(screen, x, y, screen->w - 1, bottom, background >= 0 ? background : 0);
+            scrolled = shown != buffer;
+        }
+        textout(screen, f, shown, x, y, colour);
+        int width = text_length(f, shown);
+        if (width < oldWidth && background >= 0) rectfill(screen, x + width, y, x + oldWidth - 1, bottom, background);
     }
 }
 

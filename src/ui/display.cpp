@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "config/settings.h"
+#include "ui/window.h"
 #include "ui/dialogs.h"
 
 int ScaleFactor = 1;
@@ -24,7 +25,7 @@ void (*StartupFailureExit)(void) = leave_after_startup_failure;
 
 namespace {
 
-enum { SpriteObjects = 28, FontObjects = 2, SampleObjects = 14 };
+enum { SpriteObjects = SpriteObjectCount, FontObjects = 2, SampleObjects = 14 };
 
 // Does d hold at least n objects, object i of type type(i)?
 template <class TypeOf> bool has_objects(const DATAFILE *d, int n, TypeOf type) {
@@ -33,7 +34,7 @@ template <class TypeOf> bool has_objects(const DATAFILE *d, int n, TypeOf type) 
     return true;
 }
 
-// A sprite file fit for drawing: 27 cell-sized 8-bit sprites and the palette.
+// A sprite file fit for drawing: 28 cell-sized 8-bit sprites and the palette.
 bool usable_sprite_set(const DATAFILE *d) {
     if (!has_objects(d, SpriteObjects,
                      [](int i) { return i == PaletteObject ? DAT_PALETTE : DAT_BITMAP; }))
@@ -78,7 +79,8 @@ void show_cover(void) {
     PALETTE palette;
     BITMAP *picture = load_pcx("cover.pcx", palette);
     if (picture) {
-        set_palette(palette);
+        // The palette without the library's wait for a retrace: same pixels.
+        set_palette_range(palette, 0, 255, FALSE);
         blit(picture, screen, 0, 0, 0, 0, 320, 240);
         destroy_bitmap(picture);
     }
@@ -120,7 +122,7 @@ void load_resources(void) {
         startup_failure("unable to load file samples.dat");
         return;
     }
-    set_palette((RGB *)SpriteData[PaletteObject].dat);
+    set_palette_range((RGB *)SpriteData[PaletteObject].dat, 0, 255, FALSE);
 }
 
 // The new set is loaded beside the old one and replaces it only when it loaded
@@ -159,6 +161,6 @@ void leave_after_startup_failure(void) {
     // No voice may still be reading a sample that is freed below.
     remove_sound();
     free_resources();
-    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    leave_window_mode();
     exit(0);
 }

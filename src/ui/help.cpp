@@ -4,6 +4,7 @@
 // restores what they covered. help.txt is opened afresh by every show_help and
 // read 99 characters at a time, so a long file line becomes two display lines.
 #include "ui/help.h"
+#include "ui/playfield.h"
 
 #include <allegro.h>
 
@@ -25,7 +26,7 @@ const char *const AboutLines[AboutLineCount] = {
     "Its pictures, sounds and music",
     "are all made from text sources.",
     " ",
-    "Contact: the delvirk repository",
+    "Ctrl-Z takes back a move.",
 };
 
 namespace {
@@ -49,11 +50,13 @@ int sprite_object(char symbol) {
 void fill_help_box(int colour) {
     const int s = ScaleFactor;
     rectfill(screen, 50 / s, 30 / s, 540 / s + 30 * (s - 1), 420 / s, colour);
+    invalidate_playfield_view();
 }
 
 void fill_about_box(int colour) {
     const int s = ScaleFactor;
     rectfill(screen, 150 / s, 120 / s, 450 / s + 30 * (s - 1), 290 / s, colour);
+    invalidate_playfield_view();
 }
 
 // One key of a dialog. An extended key reads as a zero byte and its scan code;
@@ -209,6 +212,7 @@ void show_help(void) {
     }
     const int s = ScaleFactor;
     rectfill(screen, 50 / s, 30 / s, 600 / s, 420 / s, 0);
+    invalidate_playfield_view();
     text_mode(1);
     draw_key_bar();
 }

@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include "platform/platform.h"
+#include "ui/window.h"
 
 // Allegro's own scan codes are not PC scan codes (several collide with PC codes
 // of other keys), so extended keys are translated here, once.
@@ -46,7 +47,16 @@ int library_key_pressed(void) { return keypressed() ? 1 : 0; }
 int library_read_key(void) { return translate_library_key(readkey()); }
 void library_pause(int ms) { rest(ms); }
 
-const KeyboardDevice LibraryKeyboard = {library_key_pressed, library_read_key, library_pause};
+// The picture reaches the window before the game blocks. Before a key wait the
+// library is asked to send it at once: its X11 thread would otherwise send it
+// only at its next tick, up to 10 ms later, and a key would often miss a
+// refresh of the desktop.
+void library_show(int beforeKeyWait) {
+    show_picture();
+    if (beforeKeyWait) vsync();
+}
+
+const KeyboardDevice LibraryKeyboard = {library_key_pressed, library_read_key, library_pause, library_show};
 
 }  // namespace
 

@@ -142,6 +142,7 @@ void option_value_text(int item, int value, char *text, int size) {
 void draw_options_menu(const OptionsMenu *menu) {
     const int s = ScaleFactor;
     rectfill(screen, 110 / s, 120 / s, 420 / s + 40 * (s - 1), 280 / s, 24);
+    invalidate_playfield_view();
     for (int i = 0; i < OptionItemCount; i++) {
         int y = (130 + 15 * i) / s;
         textout(screen, GameFont, ItemNames[i], 120 / s, y, i == menu->selected ? 4 : 5);

@@ -7,6 +7,7 @@
 #include "ui/playfield.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "config/settings.h"
 #include "engine/state.h"
@@ -20,17 +21,18 @@ int BackgroundTile = FirstTileObject + 1;  // set by draw_grid for CurrentScreen
 
 enum { EmptyCellObject = 6 };
 
-// The full view copies only the cells drawn since the last refresh: an
-// animation step changes two or three cells, and copying the whole field for
-// each step was most of the cost of a turn. The whole field is copied again
-// whenever the display may have been drawn over since: every dialog, prompt,
-// menu and help page waits for a key, so a key taken since the last refresh
-// means "copy everything", as does a new display bitmap or a change of view.
+// Each view copies only the cells drawn since the last refresh: an animation
+// step changes two or three cells, and copying the whole field for each step
+// was most of the cost of a turn. The whole field is copied again whenever the
+// display may have been drawn over since (every dialog, prompt, menu and help
+// page says so through invalidate_playfield_view), when the display bitmap is
+// a new one, when the view changes and when the zoomed window moves.
 struct ShownState {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // drawn, not yet shown (pixels)
     bool wholeField = true;
-    int keyReads = -1;
     BITMAP *display = nullptr;
+    int view = -1;                    // FullView when last shown
+    int zoomColumn = -1, zoomRow = -1;  // the zoomed window's first cell when last shown
 };
 ShownState Shown;
 
@@ -41,11 +43,76 @@ void mark_drawn(int x, int y) {
     if (y + CellSize - 1 > Shown.y1) Shown.y1 = y + CellSize - 1;
 }
 
-void mark_shown(void) {
+void mark_shown(int zoomColumn = -1, int zoomRow = -1) {
     Shown = ShownState();
     Shown.wholeField = false;
-    Shown.keyReads = key_reads();
     Shown.display = screen;
+    Shown.view = FullView;
+    Shown.zoomColumn = zoomColumn;
+    Shown.zoomRow = zoomRow;
+}
+
+bool must_copy_whole(void) { return Shown.wholeField || Shown.display != screen || Shown.view != FullView; }
+
+// The zoomed view enlarges 320 x 192 field pixels (at 640 x 480) onto 640 x 386
+// display pixels with the library's stretch. Which field pixel each display
+// pixel shows is read once from the library itself, so that copying a part of
+// the window gives exactly the pixels a whole stretch gives.
+struct ZoomMap {
+    int scale = 0;
+    std::vector<int> column, row;  // display column/row -> field column/row within the window
+};
+ZoomMap Zoom;
+
+void probe_axis(int from, int to, bool vertical, std::vector<int> &map) {
+    // Each source pixel holds its own index, split into low and high bytes.
+    map.assign((size_t)to, 0);
+    for (int part = 0; part < 2; part++) {
+        BITMAP *src = vertical ? create_bitmap_ex(8, 1, from) : create_bitmap_ex(8, from, 1);
+        BITMAP *dst = vertical ? create_bitmap_ex(8, 1, to) : create_bitmap_ex(8, to, 1);
+        for (int i = 0; i < from; i++) putpixel(src, vertical ? 0 : i, vertical ? i : 0, part ? i >> 8 : i & 255);
+        stretch_blit(src, dst, 0, 0, src->w, src->h, 0, 0, dst->w, dst->h);
+        for (int i = 0; i < to; i++) map[(size_t)i] |= getpixel(dst, vertical ? 0 : i, vertical ? i : 0) << (part * 8);
+        destroy_bitmap(src);
+        destroy_bitmap(dst);
+    }
+}
+
+const ZoomMap &zoom_map(void) {
+    if (Zoom.scale != ScaleFactor) {
+        probe_axis(320 / ScaleFactor, 640 / ScaleFactor, false, Zoom.column);
+        probe_axis(192 / ScaleFactor, 386 / ScaleFactor, true, Zoom.row);
+        Zoom.scale = ScaleFactor;
+    }
+    return Zoom;
+}
+
+// Copies the zoomed window's display pixels that show field pixels x0..x1,
+// y0..y1 (window-relative), through a patch bitmap, onto the display.
+bool copy_zoomed_part(int fieldX, int fieldY, int x0, int y0, int x1, int y1) {
+    const ZoomMap &z = zoom_map();
+    int dx0 = -1, dx1 = -1, dy0 = -1, dy1 = -1;
+    for (int i = 0; i < (int)z.column.size(); i++)
+        if (z.column[(size_t)i] >= x0 && z.column[(size_t)i] <= x1) {
+            if (dx0 < 0) dx0 = i;
+            dx1 = i;
+        }
+    for (int i = 0; i < (int)z.row.size(); i++)
+        if (z.row[(size_t)i] >= y0 && z.row[(size_t)i] <= y1) {
+            if (dy0 < 0) dy0 = i;
+            dy1 = i;
+        }
+    if (dx0 < 0 || dy0 < 0) return true;
+    BITMAP *patch = create_bitmap_ex(8, dx1 - dx0 + 1, dy1 - dy0 + 1);
+    if (!patch) return false;
+    for (int dy = dy0; dy <= dy1; dy++) {
+        const unsigned char *src = PlayfieldBitmap->line[fieldY + z.row[(size_t)dy]] + fieldX;
+        unsigned char *dst = patch->line[dy - dy0];
+        for (int dx = dx0; dx <= dx1; dx++) dst[dx - dx0] = src[z.column[(size_t)dx]];
+    }
+    blit(patch, screen, 0, 0, dx0, 42 / ScaleFactor + dy0, patch->w, patch->h);
+    destroy_bitmap(patch);
+    return true;
 }
 
 BITMAP *sprite(int object) { return (BITMAP *)SpriteData[object].dat; }
@@ -53,6 +120,7 @@ BITMAP *sprite(int object) { return (BITMAP *)SpriteData[object].dat; }
 }  // namespace
 
 void draw_cell(int row, int column, char symbol) {
+    if (PresentationHeld) return;
     // Drawing without sprite data would read freed memory; the loader never
     // leaves the game without a set, but a cell asked for before it is loaded
     // simply stays as it was.
@@ -71,6 +139,8 @@ void draw_cell(int row, int column, char symbol) {
     }
 
     int object = symbol_sprite(symbol);
+    // The exit shows open once every diamond is taken, so the player sees it.
+    if (symbol == 'X' && Game.diamondsCollected >= Game.diamondsNeeded) object = OpenExitObject;
     if (object >= 0) {
         draw_sprite(PlayfieldBitmap, sprite(object), x, y);
         return;
@@ -86,6 +156,7 @@ void draw_cell(int row, int column, char symbol) {
 }
 
 void draw_grid(const char (*grid)[GridRowBytes]) {
+    if (PresentationHeld) return;
     BackgroundTile = background_tile(CurrentScreen);
     Shown.wholeField = true;
     for (int row = 0; row < GridRows; row++)
@@ -94,6 +165,7 @@ void draw_grid(const char (*grid)[GridRowBytes]) {
 }
 
 void refresh_playfield(void) {
+    if (PresentationHeld) return;
     if (FullView)
         show_full_view();
     else
@@ -104,7 +176,7 @@ void invalidate_playfield_view(void) { Shown.wholeField = true; }
 
 void show_full_view(void) {
     int top = 42 / ScaleFactor;
-    if (Shown.wholeField || Shown.keyReads != key_reads() || Shown.display != screen) {
+    if (must_copy_whole()) {
         blit(PlayfieldBitmap, screen, 0, 0, 0, top, 640 / ScaleFactor, 256 / ScaleFactor);
     } else if (Shown.x1 >= 0) {
         int x1 = Shown.x1 < 640 / ScaleFactor ? Shown.x1 : 640 / ScaleFactor - 1;
@@ -126,12 +198,20 @@ void show_zoomed_view(void) {
     if (firstRow < 0) firstRow = 0;
     if (firstRow > 4) firstRow = 4;
     // 192 source rows become 386 display rows, a touch more than double.
-    stretch_blit(PlayfieldBitmap, screen, firstColumn * CellSize, firstRow * CellSize,
-                 320 / ScaleFactor, 192 / ScaleFactor, 0, 42 / ScaleFactor, 640 / ScaleFactor,
-                 386 / ScaleFactor);
-    // The window moves with the target, so it is always copied whole, and the
-    // full view, when it comes back, starts from a whole copy too.
-    Shown.wholeField = true;
+    int x = firstColumn * CellSize, y = firstRow * CellSize;
+    int w = 320 / ScaleFactor, h = 192 / ScaleFactor;
+    bool copied = true;
+    if (must_copy_whole() || Shown.zoomColumn != firstColumn || Shown.zoomRow != firstRow) {
+        stretch_blit(PlayfieldBitmap, screen, x, y, w, h, 0, 42 / ScaleFactor, 640 / ScaleFactor, 386 / ScaleFactor);
+    } else if (Shown.x1 >= 0) {
+        // Only the drawn cells that lie inside the window.
+        int x0 = Shown.x0 > x ? Shown.x0 : x, y0 = Shown.y0 > y ? Shown.y0 : y;
+        int x1 = Shown.x1 < x + w - 1 ? Shown.x1 : x + w - 1, y1 = Shown.y1 < y + h - 1 ? Shown.y1 : y + h - 1;
+        if (x0 <= x1 && y0 <= y1) copied = copy_zoomed_part(x, y, x0 - x, y0 - y, x1 - x, y1 - y);
+    }
+    mark_shown(firstColumn, firstRow);
+    // Without memory for the part copy the next refresh copies the whole window.
+    Shown.wholeField = !copied;
 }
 
 void clear_below_playfield(void) {

@@ -37,6 +37,7 @@ void status_text(const char *text, int x, int y) {
 // The button pitch is 75 pixels at 640 x 480 but 45, not 37, at 320 x 240: the
 // small bar is relatively wider so that its labels still fit.
 void draw_key_bar(void) {
+    if (PresentationHeld) return;
     const int s = ScaleFactor;
     const int pitch = (15 * s + 60) / s;
     const int bottom = 38 / s - 2 * (s - 1);
@@ -57,12 +58,15 @@ void draw_key_bar(void) {
             textout(KeyBarBitmap, GameFont, ButtonWords[i], left + 4, 21 / s, TextColour);
     }
     blit(KeyBarBitmap, screen, 0, 0, 80 - 40 * s, 0, ButtonCount * pitch, 40);
+    // In 320 x 240 the bar's 40 rows reach into the field's first rows.
+    if (s > 1) invalidate_playfield_view();
     text_mode(0);
 }
 
 void redraw_screen(int movesLeft, int screenNumber, int score, int diamondsCollected,
                    int diamondsNeeded, const char (*grid)[GridRowBytes]) {
     clear_to_color(screen, 0);
+    invalidate_playfield_view();
     draw_key_bar();
     show_screen_line(screenNumber, ScreenName);
     draw_grid(grid);
@@ -86,19 +90,39 @@ void show_screen_line(int screenNumber, char *name) {
     status_text(text, 0, 440);
 }
 
+namespace {
+bool NoticeShown = false;
+void clear_notice_area(void) { rectfill(screen, 456 / ScaleFactor, 440 / ScaleFactor, screen->w - 1, 458 / ScaleFactor, 0); }
+}  // namespace
+
+void show_status_notice(const char *text) {
+    clear_notice_area();
+    textout_ex(screen, GameFont, text, 456 / ScaleFactor, 440 / ScaleFactor, TextColour, -1);
+    NoticeShown = true;
+}
+
+void clear_status_notice(void) {
+    if (!NoticeShown) return;
+    clear_notice_area();
+    NoticeShown = false;
+}
+
 void show_score(int score) {
+    if (PresentationHeld) return;
     char text[32];
     snprintf(text, sizeof text, "score=%4d  ", score);
     status_text(text, 0, 460);
 }
 
 void show_diamonds(int collected, int needed) {
+    if (PresentationHeld) return;
     char text[40];
     snprintf(text, sizeof text, "diamonds=%3d/%-2d  ", collected, needed);
     status_text(text, 130, 460);
 }
 
 void show_moves_left(int movesLeft) {
+    if (PresentationHeld) return;
     char text[32];
     if (movesLeft < 0)
         snprintf(text, sizeof text, "maxmoves=no limit");

@@ -299,10 +299,11 @@ def read_settings(path):
     return result
 
 
-def make_game_dir(build_dir, parent, settings=None, screens=None, easy=None):
+def make_game_dir(build_dir, parent, settings=None, screens=None, easy=None, whole_sets=False):
     """Copies <build>/game into `parent`/game, writes delvallg.ini (so no
     first-run question), replaces or adds screens ({number: text}) of the
-    standard and training sets and leaves both solu/ folders empty."""
+    standard and training sets and leaves both solu/ folders empty. With
+    whole_sets the given screens are all of their set."""
     source = os.path.join(build_dir, "game")
     if not os.path.isdir(source):
         raise Skip("no game directory at %s (build the gamedir target)" % source)
@@ -319,6 +320,10 @@ def make_game_dir(build_dir, parent, settings=None, screens=None, easy=None):
         os.makedirs(os.path.join(game, level), exist_ok=True)
         solu = os.path.join(game, level, "solu")
         shutil.rmtree(solu, ignore_errors=True)
+        if whole_sets and extra:
+            for name in os.listdir(os.path.join(game, level)):
+                if name.startswith("screen."):
+                    os.remove(os.path.join(game, level, name))
         os.makedirs(solu)
         for number, text in (extra or {}).items():
             with open(os.path.join(game, level, "screen.%d" % number), "w") as f:
@@ -347,7 +352,7 @@ class Session:
     """
 
     def __init__(self, build_dir, name, settings=None, screens=None, easy=None,
-                 env=None, audio="null", quiet=0.35):
+                 env=None, audio="null", quiet=0.35, scale=1, whole_sets=False):
         self.build_dir = os.path.abspath(build_dir)
         self.name = name
         self.settings = dict(settings or {})
@@ -355,6 +360,8 @@ class Session:
         self.extra_env = dict(env or {})
         self.audio = audio
         self.quiet = quiet
+        self.scale = scale  # DELVIRK_SCALE; pictures are then taken whole
+        self.whole_sets = whole_sets
         self.shots_dir = os.path.join(self.build_dir, "e2e-shots", name)
         self.shot_number = 0
         self.tmp = None
@@ -379,9 +386,9 @@ class Session:
         self.close()
         return False
 
-    def start(self, args=()):
-        """Starts Xvfb, makes the game directory and starts the game with
-        stdin closed. Returns self."""
+    def start(self, args=(), prepare=None):
+        """Starts Xvfb, makes the game directory (then calls prepare(game_dir)
+        when given) and starts the game with stdin closed. Returns self."""
         binary = os.path.join(self.build_dir, "delvirk")
         if not os.access(binary, os.X_OK):
             raise Skip("no game binary at %s" % binary)
@@ -391,9 +398,15 @@ class Session:
         shutil.rmtree(self.shots_dir, ignore_errors=True)
         os.makedirs(self.shots_dir)
         self.tmp = tempfile.mkdtemp(prefix="delvirk-e2e-")
-        self.game_dir = make_game_dir(self.build_dir, self.tmp, self.settings, self.screens, self.easy)
-        self.xvfb = Xvfb().start()
+        self.game_dir = make_game_dir(self.build_dir, self.tmp, self.settings, self.screens, self.easy,
+                                      self.whole_sets)
+        if prepare:
+            prepare(self.game_dir)
+        # An enlarged window needs a desktop it fits on.
+        self.xvfb = Xvfb("2048x1536x24" if self.scale > 1 else "1024x768x24").start()
         env = self.xvfb.env()
+        # Pictures compare at the window's own size unless a case asks for a scale.
+        env["DELVIRK_SCALE"] = str(self.scale)
         env.update(self.extra_env)
         if self.audio is not None:
             conf = os.path.join(self.tmp, "asound.conf")
@@ -508,7 +521,7 @@ class Session:
         if raw == self.last_raw:
             return raw, self.last
         image = Image.from_xwd(raw)
-        if (image.width, image.height) not in MODE_SIZES.values():
+        if self.scale == 1 and (image.width, image.height) not in MODE_SIZES.values():
             w, h = self.mode
             image = image.crop((image.width - w) // 2, (image.height - h) // 2, w, h)
         self.last_raw, self.last = raw, image
@@ -683,6 +696,8 @@ class Layout:
     completion_line0 = property(lambda self: (205 // self.vga, 350 // self.vga))
     completion_box = property(lambda self: self.at(200, 340))
     prompt_label = property(lambda self: self.at(240, 380))
+    status_notice = property(lambda self: self.at(456, 440))
+    moves_left = property(lambda self: self.at(320, 460))
 
 
 # ---------------------------------------------------------------- text rendered with the game's font

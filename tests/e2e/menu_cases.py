@@ -162,7 +162,7 @@ def case_about(build, vga):
         inside(about.differs(before), rect, "the about box")
         fill = about.pixel(rect[0] + 1, rect[1] + 1)
         shows(s, about, 160 // vga, 130 // vga, "Delvirk 4.00", fill, "about line 0")
-        shows(s, about, 160 // vga, 265 // vga, "Contact: the delvirk repository", fill, "about line 9")
+        shows(s, about, 160 // vga, 265 // vga, "Ctrl-Z takes back a move.", fill, "about line 9")
         closed = s.key("x", "closed")
         expect(closed.differs(before) is None, "the screen is not as before after the about box")
 

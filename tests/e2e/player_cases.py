@@ -10,7 +10,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from delvirk_e2e import E2EError, Session, run_cases, screen_file  # noqa: E402
+from delvirk_e2e import MODE_SIZES, E2EError, Image, Session, run_cases, screen_file  # noqa: E402
 
 WALL = "#" * 40
 
@@ -80,7 +80,11 @@ def box_filled(image, corner):
     return len(area.colours()) == 1 and image.pixel(bx + 1, by + 1) != image.pixel(0, image.height - 1)
 
 
-def death_box_shown(s, image):
+def death_box_shown(s, image, scale=1):
+    if scale > 1:
+        image = shrunk(image, scale)
+        if image is None:
+            return False
     return box_filled(image, s.layout.death_box)
 
 
@@ -173,7 +177,7 @@ def case_complete(build, vga):
         bx, by = lay.completion_box
         fill = done.pixel(bx + 2, by + 2)
         lines = ("Congratulations, you completed this level", "for the first time. The solution has been",
-                 "saved in the subdrectory solu. Please ", "e-mail the solutions to me.")
+                 "saved in the subdirectory solu.")
         x, y = lay.completion_line0
         for i, text in enumerate(lines):
             bad = s.text_mismatch(done, x, (350 + 15 * i) // vga, text.rstrip(), {fill},
@@ -222,7 +226,7 @@ def case_save_restore(build, vga):
         s.key("l")
         saved = s.key("l", "before-save")
         note = s.key("S", "saved")
-        x, y = lay.prompt_label
+        x, y = lay.status_notice
         bad = s.text_mismatch(note, x, y, "Game saved.", {note.pixel(x - 1, y)})
         expect(bad == 0, "\"Game saved.\" is not shown (%d pixels differ)" % bad)
         expect(os.path.getsize(s.path("game.sav")) >= 712, "the saved game is too short")
@@ -248,6 +252,60 @@ def case_close(build, vga):
         expect(s.settings_written()["level"] == 3, "the level played is not stored")
 
 
+def shrunk(image, k):
+    """The picture of which `image` is the k-times enlargement, or None when a
+    k x k block of `image` is not one colour."""
+    if image.width % k or image.height % k:
+        return None
+    w, h = image.width // k, image.height // k
+    rows = []
+    for y in range(h):
+        for dy in range(k):
+            row = image.rgb[(y * k + dy) * image.width * 3:(y * k + dy + 1) * image.width * 3]
+            if dy == 0:
+                first = row
+                small = b"".join(row[x * k * 3:x * k * 3 + 3] for x in range(w))
+                expected = b"".join(small[x * 3:x * 3 + 3] * k for x in range(w))
+                if row != expected:
+                    return None
+            elif row != first:
+                return None
+        rows.append(small)
+    return Image(w, h, b"".join(rows))
+
+
+def case_scaled(build, vga):
+    """DELVIRK_SCALE 2 and 3: the window is the picture enlarged, each pixel a
+    block of one colour, and the blocks are the scale-1 picture pixel for
+    pixel: the cover (in the game's window), the first screen, a move, the
+    death box."""
+    def play(scale):
+        shots = []
+        with Session(build, "scaled%d.vga%d" % (scale, vga), settings={"vga": vga, "midi": 0},
+                     screens={1: ROOM}, scale=scale) as s:
+            s.start()
+            cover, first = s.pass_cover()
+            shots += [cover, first, s.key("l", "moved")]
+            shots.append(s.key_until("Escape", lambda im: death_box_shown(s, im, scale), "the death box",
+                                     "quit-box", quiet=0.8))
+            s.send("Escape")
+            expect(s.wait_exit() == 0, "the game did not end with status 0")
+        return shots
+
+    base = play(1)
+    mode = MODE_SIZES[vga]
+    for scale in (2, 3):
+        for i, (small, big) in enumerate(zip(base, play(scale))):
+            what = ("the cover", "the first screen", "the screen after a move", "the death box")[i]
+            expect((big.width, big.height) == (mode[0] * scale, mode[1] * scale),
+                   "%s at scale %d is %dx%d" % (what, scale, big.width, big.height))
+            # The cover's own 320 x 240 picture fills the game's window.
+            k = scale * mode[0] // small.width
+            got = shrunk(big, k)
+            expect(got is not None, "%s at scale %d is not made of %dx%d blocks" % (what, scale, k, k))
+            expect(got.rgb == small.rgb, "%s at scale %d differs from scale 1 in %s" % (what, scale, got.differs(small)))
+
+
 CASES = {
     "start": case_start,
     "play": case_play,
@@ -255,6 +313,7 @@ CASES = {
     "replay": case_replay,
     "saverestore": case_save_restore,
     "close": case_close,
+    "scaled": case_scaled,
 }
 
 if __name__ == "__main__":

@@ -45,8 +45,8 @@ int tile_marker(int object) { return 200 + object; }
 DATAFILE *make_synthetic_sprites(int cs) {
     gfx_start_library();
     // malloc'd like the loader's own objects, so unload_datafile can free it.
-    DATAFILE *d = (DATAFILE *)calloc(29, sizeof(DATAFILE));
-    for (int n = 0; n < 28; n++) {
+    DATAFILE *d = (DATAFILE *)calloc(SpriteObjectCount + 1, sizeof(DATAFILE));
+    for (int n = 0; n < SpriteObjectCount; n++) {
         if (n == PaletteObject) {
             RGB *pal = (RGB *)malloc(sizeof(PALETTE));
             for (int i = 0; i < 256; i++) {
@@ -61,7 +61,7 @@ DATAFILE *make_synthetic_sprites(int cs) {
             continue;
         }
         BITMAP *b = create_bitmap_ex(8, cs, cs);
-        if (n >= FirstTileObject) {
+        if (n >= FirstTileObject && n < OpenExitObject) {
             clear_to_color(b, tile_colour(n));
             putpixel(b, 0, 0, tile_marker(n));
         } else if (n == 6) {
@@ -75,7 +75,7 @@ DATAFILE *make_synthetic_sprites(int cs) {
         d[n].type = DAT_BITMAP;
         d[n].size = cs * cs;
     }
-    d[28].type = DAT_END;
+    d[SpriteObjectCount].type = DAT_END;
     return d;
 }
 

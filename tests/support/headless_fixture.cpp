@@ -122,6 +122,8 @@ std::string describe(const PresentEvent &e) {
     case PresentEvent::Completion: return "completion " + n(e.a);
     case PresentEvent::Prompt: return "prompt " + e.text;
     case PresentEvent::Label: return "label " + e.text;
+    case PresentEvent::Notice: return "notice " + e.text;
+    case PresentEvent::ClearNotice: return "notice cleared";
     case PresentEvent::Music: return "music " + n(e.a);
     case PresentEvent::StopMusic: return "stopmusic";
     case PresentEvent::Help: return "help";

@@ -40,9 +40,14 @@ def read_palette(path):
     return pal
 
 
+# The sprite files' objects: 0-27 (16 the palette, 23-27 the tiles), then 28,
+# the open exit.
+ObjectCount = 29
+
+
 def read_objects(path):
-    """Returns a list of 28 entries: None for the palette object, else a pair
-    (map name for set 0, map name for set 1)."""
+    """Returns a list of ObjectCount entries: None for the palette object, else
+    a pair (map name for set 0, map name for set 1)."""
     objects = {}
     with open(path) as f:
         for line in f:
@@ -54,9 +59,9 @@ def read_objects(path):
                 objects[index] = None
             else:
                 objects[index] = (words[1], words[2] if len(words) > 2 else words[1])
-    if sorted(objects) != list(range(28)):
-        fail("%s must list objects 0-27 once each" % path)
-    return [objects[i] for i in range(28)]
+    if sorted(objects) != list(range(ObjectCount)):
+        fail("%s must list objects 0-%d once each" % (path, ObjectCount - 1))
+    return [objects[i] for i in range(ObjectCount)]
 
 
 def read_map(path, size, pal):
@@ -94,7 +99,7 @@ def sprite_path(art_dir, name):
 
 
 def load_set(art_dir, set_index, size):
-    """Returns (palette, [28 pixel maps or None for the palette object])."""
+    """Returns (palette, [ObjectCount pixel maps or None for the palette object])."""
     pal = read_palette(os.path.join(art_dir, "palette.txt"))
     objects = read_objects(os.path.join(art_dir, "objects.txt"))
     maps = []

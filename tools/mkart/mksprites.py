@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds one sprite data file: objects 0-27 of one set at one cell size, with
+"""Builds one sprite data file: objects 0-28 of one set at one cell size, with
 object 16 the palette, packed by the library's `dat` tool.
 
   mksprites.py ART_DIR SET SIZE OUT.dat WORK_DIR [--dat DAT_TOOL]

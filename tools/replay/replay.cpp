@@ -49,6 +49,8 @@ const char *const HelpText =
     "    run out the next key is ESC, so an attempt that neither completed nor died\n"
     "    ends with \"quitting the game\". The keys 12, 18, 23, 82 and 83 (Ctrl-L,\n"
     "    Ctrl-R, Ctrl-W, R and S) would open prompts or touch files and are refused.\n"
+    "    Key 26 (Ctrl-Z) takes the last move back, as in the game; right after a\n"
+    "    death it answers the death box and takes the fatal move back.\n"
     "\n"
     "OPTIONS\n"
     "    --keys TEXT       keys typed during the attempt.\n"
@@ -354,6 +356,13 @@ int play_one(const Options &o) {
     if (o.trace) MoveTurnHook = trace_turn;
     int score = o.score;
     ScreenOutcome outcome = play_screen(&score, moveLimit);
+    // A Ctrl-Z after a death answers its box as in the game: the fatal move is
+    // taken back and the attempt goes on.
+    while (outcome && outcome[0] != '~' && !Script.keys.empty() && Script.keys.front().code == CtrlZKey &&
+           end_can_be_taken_back()) {
+        Script.keys.pop_front();
+        outcome = take_back_end(&score);
+    }
     MoveTurnHook = nullptr;
     fflush(stdout);
     forward_console();

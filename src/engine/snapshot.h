@@ -1,0 +1,21 @@
+// snapshot.h: the whole world of an attempt between two turns, copied out and
+// put back. Undo starts again from one (the attempt's start, or a restored
+// game) and replays the turns that followed it.
+#pragma once
+#include <vector>
+
+#include "engine/monsters.h"
+#include "engine/state.h"
+#include "screen/grid.h"
+
+struct WorldSnapshot {
+    char grid[GridRows][GridRowBytes] = {};
+    GameState game;
+    int attemptKeys = 0;
+    std::vector<BabyMonster> babies;  // in their order of movement; links unused
+};
+
+void take_snapshot(WorldSnapshot *s);
+// Puts the world back; returns -1 (the world as it was) when the baby monsters'
+// nodes cannot be allocated.
+int restore_snapshot(const WorldSnapshot &s);

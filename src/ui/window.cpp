@@ -1,0 +1,151 @@
+// window.cpp: the picture the game draws on and the enlarged window that
+// shows it.
+//
+// Owns the picture, its copy as last shown (to find what changed) and the
+// library's own screen while the picture stands in for it. The picture reaches
+// the window at the moments the player can look: before every key wait, every
+// animation pause and every dialog pause (the platform layer calls show_picture
+// there), so drawing code never has to say when it is done.
+#include "ui/window.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+BITMAP *windowScreen = nullptr;  // the library's screen while the picture is up
+BITMAP *picture = nullptr;
+BITMAP *shown = nullptr;         // the picture as the window shows it
+BITMAP *enlarged = nullptr;      // one window-sized row band, reused
+int scale = 1;
+int windowW = 0, windowH = 0;    // the window the library has open, 0 = none
+bool wholePicture = true;        // the next show copies everything
+
+int forced_scale(void) {
+    const char *v = getenv(SCALE_VARIABLE);
+    if (!v || !*v) return 0;
+    char *end = nullptr;
+    long n = strtol(v, &end, 10);
+    if (*end != 0 || n < 1 || n > MaxWindowScale) return 0;
+    return (int)n;
+}
+
+void free_picture(void) {
+    if (picture) destroy_bitmap(picture);
+    if (shown) destroy_bitmap(shown);
+    if (enlarged) destroy_bitmap(enlarged);
+    picture = shown = enlarged = nullptr;
+}
+
+// The first and last columns in which two rows of n bytes differ; false when
+// they are equal.
+bool row_difference(const unsigned char *a, const unsigned char *b, int n, int *first, int *last) {
+    if (memcmp(a, b, (size_t)n) == 0) return false;
+    int i = 0, j = n - 1;
+    while (a[i] == b[i]) i++;
+    while (a[j] == b[j]) j--;
+    *first = i;
+    *last = j;
+    return true;
+}
+
+}  // namespace
+
+int window_scale_for(int width, int height) {
+    int forced = forced_scale();
+    if (forced) return forced;
+    int dw = 0, dh = 0;
+    if (get_desktop_resolution(&dw, &dh) != 0 || dw <= 0 || dh <= 0) return 1;
+    int s = 1;
+    while (s < MaxWindowScale && (s + 1) * width <= dw && (s + 1) * height <= dh) s++;
+    return s;
+}
+
+bool window_scale_forced_to_one(void) { return forced_scale() == 1; }
+
+void enlarge_rect(BITMAP *from, BITMAP *to, int s, int x, int y, int w, int h) {
+    for (int row = y; row < y + h; row++) {
+        const unsigned char *src = from->line[row] + x;
+        unsigned char *dst = to->line[row * s] + x * s;
+        switch (s) {
+        case 2:
+            for (int i = 0; i < w; i++) dst[2 * i] = dst[2 * i + 1] = src[i];
+            break;
+        case 3:
+            for (int i = 0; i < w; i++) dst[3 * i] = dst[3 * i + 1] = dst[3 * i + 2] = src[i];
+            break;
+        default:
+            for (int i = 0; i < w; i++) memset(dst + i * s, src[i], (size_t)s);
+            break;
+        }
+        for (int k = 1; k < s; k++) memcpy(to->line[row * s + k] + x * s, dst, (size_t)(w * s));
+    }
+}
+
+int open_picture_window(int width, int height, int s) {
+    close_picture_window();
+    if (windowW != width * s || windowH != height * s) {
+        set_color_depth(8);
+        windowW = windowH = 0;
+        if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width * s, height * s, 0, 0) != 0) return -1;
+        windowW = width * s;
+        windowH = height * s;
+    }
+    clear_to_color(screen, 0);
+    scale = s;
+    if (s == 1) return 0;
+    picture = create_bitmap_ex(8, width, height);
+    shown = create_bitmap_ex(8, width, height);
+    enlarged = create_bitmap_ex(8, width * s, height * s);
+    if (!picture || !shown || !enlarged) {
+        // Too little memory for the picture: the window stays, unenlarged.
+        free_picture();
+        scale = 1;
+        return 0;
+    }
+    clear_to_color(picture, 0);
+    wholePicture = true;
+    windowScreen = screen;
+    screen = picture;
+    return 0;
+}
+
+void close_picture_window(void) {
+    if (windowScreen) {
+        screen = windowScreen;
+        windowScreen = nullptr;
+    }
+    free_picture();
+    scale = 1;
+}
+
+void leave_window_mode(void) {
+    close_picture_window();
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    windowW = windowH = 0;
+}
+
+int picture_window_scale(void) { return scale; }
+
+void show_picture(void) {
+    if (!windowScreen || screen != picture) return;
+    copy_picture_changes(picture, shown, enlarged, windowScreen, scale, wholePicture);
+    wholePicture = false;
+}
+
+void copy_picture_changes(BITMAP *from, BITMAP *last, BITMAP *work, BITMAP *window, int s, bool whole) {
+    int top = -1, bottom = -1, left = from->w, right = -1;
+    for (int row = 0; row < from->h; row++) {
+        int first = 0, last_ = from->w - 1;
+        if (!whole && !row_difference(from->line[row], last->line[row], from->w, &first, &last_)) continue;
+        if (top < 0) top = row;
+        bottom = row;
+        if (first < left) left = first;
+        if (last_ > right) right = last_;
+    }
+    if (top < 0) return;
+    int w = right - left + 1, h = bottom - top + 1;
+    enlarge_rect(from, work, s, left, top, w, h);
+    blit(work, window, left * s, top * s, left * s, top * s, w * s, h * s);
+    blit(from, last, left, top, left, top, w, h);
+}

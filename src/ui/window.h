@@ -1,0 +1,45 @@
+// window.h: the game's picture and the window that shows it enlarged.
+//
+// The game draws exactly as it would on a window of its display mode (640 x 480
+// or 320 x 240, or the 320 x 240 cover): into a picture of that size, which
+// `screen` names while it is up. The window is that picture enlarged by a whole
+// number, every picture pixel a square block of window pixels (no smoothing),
+// so a modern desktop shows the game at a size a player can read. At scale 1
+// there is no picture: `screen` is the window itself, exactly as before.
+#pragma once
+#include <allegro.h>
+
+// The environment variable that forces the scale (a whole number from 1).
+#define SCALE_VARIABLE "DELVIRK_SCALE"
+enum { MaxWindowScale = 8 };
+
+// The scale for a picture of width x height: DELVIRK_SCALE when it holds a whole
+// number from 1 to MaxWindowScale, else the largest whole number at which the
+// window fits the desktop (at least 1).
+int window_scale_for(int width, int height);
+// Was the scale forced to 1 (today's windows exactly, the cover in its own
+// 320 x 240 window)?
+bool window_scale_forced_to_one(void);
+
+// Shows a picture of width x height in a window scale times its size, setting a
+// new window mode only when the window's size changes. Returns 0, or the
+// library's failure with allegro_error saying why (the old window is gone then).
+int open_picture_window(int width, int height, int scale);
+// Hands the library its own screen back: before any other mode change and
+// before the library shuts down.
+void close_picture_window(void);
+// Closes the window for the library's text mode (before leaving the game).
+void leave_window_mode(void);
+// The scale of the window now open (1 without a picture).
+int picture_window_scale(void);
+
+// Copies what changed in the picture since it was last shown onto the window.
+void show_picture(void);
+
+// What show_picture does, on any bitmaps: finds the rectangle in which `picture`
+// differs from `last` (all of it when `whole`), enlarges it into `work` (window
+// sized) and copies it onto `window`, and brings `last` up to date.
+void copy_picture_changes(BITMAP *picture, BITMAP *last, BITMAP *work, BITMAP *window, int scale, bool whole);
+// The enlargement itself, on memory bitmaps: copies the picture's rectangle
+// (x, y, w, h) scale times enlarged onto `window` at (x * scale, y * scale).
+void enlarge_rect(BITMAP *picture, BITMAP *window, int scale, int x, int y, int w, int h);

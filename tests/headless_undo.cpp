@@ -1,0 +1,119 @@
+// Undo (Ctrl-Z): the last world turn taken back by playing the attempt again
+// without it, unseen and unheard, then one whole redraw; from a death's box
+// too; not into a playback or past a restored game.
+#include "support/headless_fixture.h"
+
+#include <cstring>
+
+#include "config/settings.h"
+#include "engine/recording.h"
+#include "platform/platform.h"
+#include "engine/present.h"
+#include "play/play.h"
+#include "shell/shell.h"
+#include "support/tempdir.h"
+#include "screen/grid.h"
+#include <algorithm>
+
+namespace {
+
+using Undo = HeadlessTest;
+
+const int Z = CtrlZKey;
+
+// A boulder that falls when the explorer digs under it, dust, a baby monster
+// walking round a pillar.
+void load_busy_screen(void) {
+    load_screen({"#:::O::::", "#@:::::::", "#::::  # ", "#:::: S  ", "#::::    ", "#########"}, '#');
+}
+
+TEST_F(Undo, TakesBackTurnsToExactlyTheEarlierState) {
+    // The boulder falls after the fourth key; the baby monster walks all along.
+    const char *keys = "lllljjhh";
+    for (int back = 1; back <= 8; back++) {
+        SCOPED_TRACE(back);
+        reset_engine();
+        load_busy_screen();
+        std::string shorter(keys, strlen(keys) - back);
+        Attempt expected = play(shorter.c_str(), 30);
+        std::string expectedRecording(RecordBuffer, RecordPos);
+
+        reset_engine();
+        load_busy_screen();
+        std::vector<int> typed(keys, keys + strlen(keys));
+        typed.insert(typed.end(), back, Z);
+        Attempt undone = play(typed, 30);
+        EXPECT_EQ(undone.grid, expected.grid);
+        EXPECT_EQ(undone.score, expected.score);
+        EXPECT_EQ(undone.state.movesLeft, expected.state.movesLeft);
+        EXPECT_EQ(undone.state.explorerX, expected.state.explorerX);
+        EXPECT_EQ(undone.state.explorerY, expected.state.explorerY);
+        EXPECT_EQ(undone.state.diamondsCollected, expected.state.diamondsCollected);
+        EXPECT_EQ(std::string(RecordBuffer, RecordPos), expectedRecording);
+    }
+}
+
+TEST_F(Undo, CatchingUpDrawsPausesAndPlaysNothingThenRedrawsOnce) {
+    // The same keys with and without a final Ctrl-Z: the undo adds one whole
+    // redraw and not a single cell, pause or sound of the turns it plays again.
+    auto count = [](const Attempt &a, PresentEvent::Kind kind) {
+        return std::count_if(a.events.begin(), a.events.end(), [kind](const PresentEvent &e) { return e.kind == kind; });
+    };
+    load_busy_screen();
+    Settings.pause1 = 40;
+    Attempt plain = play({'l', 'l', 'l', 'l', 'j'}, 0);
+    reset_engine();
+    load_busy_screen();
+    Settings.pause1 = 40;
+    Attempt undone = play({'l', 'l', 'l', 'l', 'j', Z}, 0);
+    ASSERT_GT(count(plain, PresentEvent::Wait), 0);
+    for (PresentEvent::Kind kind : {PresentEvent::DrawCell, PresentEvent::Wait, PresentEvent::Sound})
+        EXPECT_EQ(count(undone, kind), count(plain, kind)) << "event kind " << kind;
+    EXPECT_EQ(count(undone, PresentEvent::Redraw), count(plain, PresentEvent::Redraw) + 1);
+}
+
+TEST_F(Undo, NothingToTakeBackRingsTheBellAndAPlaybackDeathStays) {
+    load_busy_screen();
+    Attempt a = play({Z, 'l', Z, Z}, 0);
+    EXPECT_EQ(a.state.explorerX, 1);
+    EXPECT_EQ(std::string(RecordBuffer, RecordPos), "");
+    EXPECT_EQ(std::count(a.out.begin(), a.out.end(), '\a'), 2) << "a Ctrl-Z with nothing to take back rings the bell";
+
+    // A death during a playback: its box cannot take the move back.
+    reset_engine();
+    load_screen({"@!"});
+    play("l");
+    PlayMode = PlaybackMode;
+    PlaybackAvailable = 0;
+    RecordPos = 0;
+    play_script();
+    EXPECT_EQ(end_can_be_taken_back(), 0);
+}
+
+class UndoSequence : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        reset_engine();
+        strcpy(LevelDirectory, "./screens");
+        std::string rows = "@!\n \n";
+        for (int r = 2; r < 16; r++) rows += "#\n";
+        write_file("screens/screen.1", rows + "Mined\n");
+    }
+};
+
+TEST_F(UndoSequence, TheDeathBoxTakesTheFatalMoveBack) {
+    // The screen sequence: the landmine kills, Ctrl-Z on the box brings the
+    // explorer back beside it, he steps down and the next ESC ends the game.
+    Headless.dialogsReadKeys = true;
+    for (int k : {(int)'l', Z, (int)'j', (int)GKEY_ESC, (int)GKEY_ESC}) test_script().type(k);
+    int left = screen_sequence_pass(play_screen);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(Game.explorerX, 0);
+    EXPECT_EQ(Game.explorerY, 1);
+    EXPECT_EQ(Game.killed, 0);
+    EXPECT_EQ(std::string(Game.causeText), "quitting the game");
+    EXPECT_EQ(std::string(RecordBuffer, RecordPos), "j");
+}
+
+}  // namespace
