@@ -97,30 +97,12 @@ void Sim::set_logging(bool on) {
     Headless.events.clear();
 }
 
-void Sim::save(Snapshot *s) const {
-    memcpy(s->grid, ScreenGrid, sizeof ScreenGrid);
-    s->game = Game;
-    s->babies.clear();
-    const MonsterListRecord &l = MonsterList;
-    if (l.lastActive == &l.head) return;
-    for (const BabyMonster *n = l.head.next; n; n = n->next) {
-        s->babies.push_back({(signed char)n->x, (signed char)n->y, (signed char)n->dx, (signed char)n->dy,
-                             n->under});
-        if (n == l.lastActive) break;
-    }
-}
+void Sim::save(Snapshot *s) const { take_snapshot(s); }
 
 void Sim::restore(const Snapshot &s) {
-    memcpy(ScreenGrid, s.grid, sizeof ScreenGrid);
-    Game = s.game;
-    clear_monster_list();
-    for (const BabySnap &b : s.babies) {
-        BabyMonster *n = add_baby_monster(b.x, b.y);
-        if (!n) break;  // out of memory: the search sees fewer monsters, never a crash
-        n->dx = b.dx;
-        n->dy = b.dy;
-        n->under = b.under;
-    }
+    // Out of memory for the baby monsters leaves the state as it was: the
+    // search then explores from there, never crashes.
+    restore_snapshot(s);
     InMotion = 0;
 }
 
@@ -150,7 +132,7 @@ void Sim::encode_as(const Snapshot &s, std::vector<uint8_t> *out, bool rough) co
         put16(out, (g.movesLeft >> 16) & 0xffff);
     }
     put16(out, (int)s.babies.size());
-    for (const BabySnap &b : s.babies) {
+    for (const BabyMonster &b : s.babies) {
         out->push_back((uint8_t)b.x);
         out->push_back((uint8_t)b.y);
         out->push_back((uint8_t)(((b.dx + 1) << 2) | (b.dy + 1)));
@@ -182,12 +164,12 @@ void Sim::decode(const uint8_t *p, Snapshot *s) const {
     }
     const int babies = get16(p) & 0xffff;
     s->babies.resize(babies);
-    for (BabySnap &b : s->babies) {
+    for (BabyMonster &b : s->babies) {
         b.x = (signed char)*p++;
         b.y = (signed char)*p++;
         const int d = *p++;
-        b.dx = (signed char)((d >> 2) - 1);
-        b.dy = (signed char)((d & 3) - 1);
+        b.dx = (d >> 2) - 1;
+        b.dy = (d & 3) - 1;
         b.under = (char)*p++;
     }
     const uint8_t *bits = p;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/snapshot.h"
 #include "engine/state.h"
 #include "screen/grid.h"
 
@@ -20,16 +21,8 @@ namespace tools {
 extern const char Keys[5];
 enum { KeyCount = 5 };
 
-struct BabySnap {
-    signed char x, y, dx, dy;
-    char under;
-};
-
-struct Snapshot {
-    char grid[GridRows][GridRowBytes];
-    GameState game;
-    std::vector<BabySnap> babies;
-};
+// The whole play state between turns, as undo keeps it.
+using Snapshot = WorldSnapshot;
 
 enum StepResult { Alive, Died, Completed };
 
