@@ -95,4 +95,10 @@ if(DELVIRK_TESTS)
       FIXTURES_REQUIRED delvirk-installed SKIP_RETURN_CODE 77)
   endforeach()
 
+  # A new player's whole journey, from the installed copy (tests/e2e/journey_case.py).
+  add_test(NAME e2e.journey
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/journey_case.py
+            --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} journey)
+  set_tests_properties(e2e.journey PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300
+    FIXTURES_REQUIRED delvirk-installed)
 endif()
