@@ -8,6 +8,7 @@
 #include "engine/state.h"
 #include "screen/grid.h"
 #include "shell/sound.h"
+#include "support/case_tables.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -34,9 +35,9 @@ std::string marks() {
 
 struct BombCase {
     const char *name;
-    std::vector<std::string> before;
+    CaseRows before;
     int x, y;  // the cell settled: the mover next to it sets the bomb off
-    std::vector<std::string> after;
+    CaseRows after;
     int result;
     const char *cause;
     const char *marks;

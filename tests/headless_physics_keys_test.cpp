@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/settings.h"
+#include "support/case_tables.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -17,9 +18,9 @@ std::vector<std::string> padded(const std::vector<std::string> &rows) {
 
 struct KeyCase {
     const char *name;
-    std::vector<std::string> before;
+    CaseRows before;
     const char *keys;
-    std::vector<std::string> after;
+    CaseRows after;
     int score;
     const char *outcome;
 };

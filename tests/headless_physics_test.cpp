@@ -10,6 +10,7 @@
 #include "screen/grid.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
+#include "support/case_tables.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -36,12 +37,12 @@ std::vector<int> sounds_played() {
 
 struct SettleCase {
     const char *name;
-    std::vector<std::string> before;
+    CaseRows before;
     int x, y;  // the cell examined
-    std::vector<std::string> after;
+    CaseRows after;
     int result;
     const char *cause;
-    std::vector<int> sounds;
+    CaseInts sounds;
 };
 
 const SettleCase SettleCases[] = {
@@ -175,7 +176,7 @@ const SettleCase SettleCases[] = {
 // would cut taken stays where it is (the cell it would land in is free).
 struct StaysCase {
     const char *name;
-    std::vector<std::string> rows;
+    CaseRows rows;
     int x, y;  // the boulder or deflector
 };
 
@@ -211,7 +212,7 @@ TEST_P(SettleCellTest, EndsAsExpected) {
     EXPECT_EQ(rows_now(c.after.size()), padded(c.after));
     EXPECT_EQ(r, c.result);
     EXPECT_STREQ(Game.causeText, c.cause);
-    EXPECT_EQ(sounds_played(), c.sounds);
+    EXPECT_EQ(sounds_played(), c.sounds.list());
     EXPECT_EQ(InMotion, 0);
 }
 
@@ -268,10 +269,10 @@ TEST_F(PhysicsTest, BoulderKillsTheMonsterSetsItsPlaceToMinusTwo) {
 
 struct AroundCase {
     const char *name;
-    std::vector<std::string> before;
+    CaseRows before;
     int x, y, dx, dy;
-    std::vector<std::string> after;
-    std::vector<int> sounds;
+    CaseRows after;
+    CaseInts sounds;
     int result;
 };
 
@@ -303,7 +304,7 @@ TEST_P(SettleAroundTest, EndsAsExpected) {
     load_screen(padded(c.before), '#');
     EXPECT_EQ(settle_around(c.x, c.y, c.dx, c.dy), c.result);
     EXPECT_EQ(rows_now(c.after.size()), padded(c.after));
-    EXPECT_EQ(sounds_played(), c.sounds);
+    EXPECT_EQ(sounds_played(), c.sounds.list());
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, SettleAroundTest, ::testing::ValuesIn(AroundCases),
