@@ -315,6 +315,10 @@ def case_journey(build, vga):
             expect((standard.width, standard.height) == (320, 240),
                    "answered n, the game display is %dx%d" % (standard.width, standard.height))
             check_key_bar(s, standard, playback_word=False)
+            # The screen's track plays with the installed patch set, found through its link.
+            mark = cap.size()
+            peak = cap.peak(mark, cap.wait_grown(mark, 1.0))
+            expect(peak >= SOUND_PEAK, "no music on the first screen (peak %d)" % peak)
 
             # The options menu: the training set, and the music off so that the
             # capture holds only the sound effects.
