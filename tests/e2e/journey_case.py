@@ -387,6 +387,7 @@ def case_journey(build, vga):
             replay_end = steps[-2] if len(steps) >= 2 else fresh
             replayed = s.key_until("F5", lambda im: playfield(s, im) == playfield(s, replay_end),
                                    "the replay to stop before the fatal moves", "replayed", timeout=60)
+            expect(playfield(s, replayed) == playfield(s, replay_end), "the replay went on past the recording's end")
             check_key_bar(s, replayed, playback_word=False)
             restarted = s.key_until("F4", lambda im: playfield(s, im) == playfield(s, fresh),
                                     "F4 to restart the screen", "restarted-%d" % deadly)
