@@ -14,6 +14,8 @@ PACKAGES=(
   # tests: a virtual X display, key sending, screenshots, sound capture
   xvfb xdotool x11-apps x11-utils alsa-utils
   libx11-dev libxtst-dev libxdamage-dev
+  # tests of the installed game: the desktop files and the manual pages
+  desktop-file-utils appstream groff-base man-db
 )
 
 missing=()

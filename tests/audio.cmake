@@ -3,12 +3,30 @@
 # to a file; the menu cases take screenshots in both display modes.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
-  foreach(case diamond-sound diamond-silent music-on music-off menu-music music-levels no-device)
+  foreach(case diamond-sound diamond-silent music-on music-off menu-music no-device)
     add_test(NAME e2e.audio.${case}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/audio_cases.py
               --build ${CMAKE_BINARY_DIR} --vga 1 ${case})
     set_tests_properties(e2e.audio.${case} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
   endforeach()
+  # One case per track of the music list, side by side; music-levels compares
+  # what they measured.
+  file(STRINGS ${CMAKE_SOURCE_DIR}/assets/audio/music/index music_tracks REGEX "[^ \t]")
+  list(LENGTH music_tracks track_count)
+  if(track_count GREATER 20)
+    set(track_count 20)
+  endif()
+  foreach(track RANGE 1 ${track_count})
+    add_test(NAME e2e.audio.music-level-${track}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/audio_cases.py
+              --build ${CMAKE_BINARY_DIR} --vga 1 music-level-${track})
+    set_tests_properties(e2e.audio.music-level-${track} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180
+      FIXTURES_SETUP music-levels)
+  endforeach()
+  add_test(NAME e2e.audio.music-levels
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/audio_cases.py
+            --build ${CMAKE_BINARY_DIR} --vga 1 music-levels)
+  set_tests_properties(e2e.audio.music-levels PROPERTIES LABELS e2e TIMEOUT 60 FIXTURES_REQUIRED music-levels)
   foreach(vga 1 2)
     foreach(case options sprites help help-missing about)
       add_test(NAME e2e.menu.${case}.vga${vga}

@@ -10,6 +10,7 @@
 #include "config/music.h"
 #include "engine/present.h"
 #include "support/cases.h"
+#include "support/case_tables.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -24,9 +25,9 @@ std::string marks() {
 
 struct BombCase {
     const char *name;
-    std::vector<std::string> before;
+    CaseRows before;
     int x, y;  // the cell settled: the mover next to it sets the bomb off
-    std::vector<std::string> after;
+    CaseRows after;
     int result;
     const char *cause;
     const char *marks;

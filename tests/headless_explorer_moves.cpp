@@ -8,27 +8,24 @@
 #include "config/settings.h"
 #include "config/music.h"
 #include "engine/present.h"
+#include "support/case_tables.h"
 #include "support/headless_fixture.h"
 
 namespace {
 
 struct MoveCase {
     const char *name;
-    std::vector<std::string> rows;  // from (0, 0); the rest of the field is rock
+    CaseRows rows;                  // from (0, 0); the rest of the field is rock
     const char *keys;
     int limit;
     const char *outcome;            // "" = completed
     int score;
     int x, y;                       // the explorer's cell afterwards
-    std::vector<std::string> after; // the same rows afterwards
-    std::vector<int> sounds;
+    CaseRows after;                 // the same rows afterwards
+    CaseInts sounds;
     int movesLeft = -99;            // checked unless -99
 };
 void PrintTo(const MoveCase &c, std::ostream *os) { *os << c.name; }
-
-std::string row40(const std::string &head, char fill, const std::string &tail) {
-    return head + std::string(GridCols - head.size() - tail.size(), fill) + tail;
-}
 
 class ExplorerMoves : public HeadlessTest, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -41,91 +38,96 @@ TEST_P(ExplorerMoves, EndsAsExpected) {
     EXPECT_EQ(a.score, c.score);
     EXPECT_EQ(a.state.explorerX, c.x);
     EXPECT_EQ(a.state.explorerY, c.y);
-    for (size_t r = 0; r < c.after.size(); r++)
-        EXPECT_EQ(a.grid[r].substr(0, c.after[r].size()), c.after[r]) << "row " << r;
-    EXPECT_EQ(a.sounds(), c.sounds);
+    for (size_t r = 0; r < c.after.size(); r++) {
+        std::string want = c.after.row[r];
+        EXPECT_EQ(a.grid[r].substr(0, want.size()), want) << "row " << r;
+    }
+    EXPECT_EQ(a.sounds(), c.sounds.list());
     if (c.movesLeft != -99) {
         EXPECT_EQ(a.state.movesLeft, c.movesLeft);
     }
 }
 
-const std::string Q = "quitting the game";
-const std::string EdgeRow = row40("", '#', "@O");
+// A row of 40 cells: rock up to the explorer and a boulder at column 39.
+#define EDGE_ROW "######################################@O"
 
-INSTANTIATE_TEST_SUITE_P(Explorer, ExplorerMoves, ::testing::Values(
+const MoveCase MoveCases[] = {
     // Collecting.
-    MoveCase{"dust scores one", {"@:"}, "l", 0, "quitting the game", 1, 1, 0, {" @"}, {}},
-    MoveCase{"diamond scores ten", {"@*"}, "l", 0, "quitting the game", 10, 1, 0, {" @"}, {DiamondTaken}},
-    MoveCase{"capsule with a limit adds 250 moves", {"@C"}, "l", 5, "quitting the game", 5, 1, 0, {" @"},
+    {"dust scores one", {"@:"}, "l", 0, "quitting the game", 1, 1, 0, {" @"}, {}},
+    {"diamond scores ten", {"@*"}, "l", 0, "quitting the game", 10, 1, 0, {" @"}, {DiamondTaken}},
+    {"capsule with a limit adds 250 moves", {"@C"}, "l", 5, "quitting the game", 5, 1, 0, {" @"},
              {TimeCapsule}, 254},
-    MoveCase{"capsule on the last move keeps the game going", {"@C "}, "l", 1, "quitting the game", 5, 1, 0,
+    {"capsule on the last move keeps the game going", {"@C "}, "l", 1, "quitting the game", 5, 1, 0,
              {" @ "}, {TimeCapsule}, 250},
-    MoveCase{"capsule without a limit adds nothing", {"@C"}, "l", 0, "quitting the game", 5, 1, 0, {" @"},
+    {"capsule without a limit adds nothing", {"@C"}, "l", 0, "quitting the game", 5, 1, 0, {" @"},
              {TimeCapsule}, -2},
-    MoveCase{"space", {"@ "}, "l", 0, "quitting the game", 0, 1, 0, {" @"}, {}},
-    MoveCase{"rock, deflectors, cage, bomb and = block",
+    {"space", {"@ "}, "l", 0, "quitting the game", 0, 1, 0, {" @"}, {}},
+    {"rock, deflectors, cage, bomb and = block",
              {" # ", "/@\\", " + ", "B= "}, "kjhl", 10, "quitting the game", 0, 1, 1, {" # ", "/@\\", " + "}, {}, 6},
 
     // Pushing a boulder or balloon sideways.
-    MoveCase{"boulder into space", {"@O "}, "l", 0, "quitting the game", 0, 1, 0, {" @O"}, {}},
-    MoveCase{"boulder into dust is blocked", {"@O:"}, "l", 3, "quitting the game", 0, 0, 0, {"@O:"}, {}, 2},
-    MoveCase{"boulder into a diamond is blocked", {"@O*"}, "l", 0, "quitting the game", 0, 0, 0, {"@O*"}, {}},
-    MoveCase{"boulder into rock is blocked", {"@O#"}, "l", 0, "quitting the game", 0, 0, 0, {"@O#"}, {}},
-    MoveCase{"boulder into a boulder is blocked", {"@OO "}, "l", 0, "quitting the game", 0, 0, 0, {"@OO "}, {}},
-    MoveCase{"boulder left", {" O@"}, "h", 0, "quitting the game", 0, 1, 0, {"O@ "}, {}},
-    MoveCase{"boulder left at column 0 is blocked", {"O@"}, "h", 0, "quitting the game", 0, 1, 0, {"O@"}, {}},
-    MoveCase{"boulder right at column 39 is blocked", {EdgeRow}, "l", 0, "quitting the game", 0, 38, 0,
-             {EdgeRow}, {}},
-    MoveCase{"boulder crushes the monster", {"@OM"}, "l", 0, "quitting the game", 100, 1, 0, {" @O"}, {}},
-    MoveCase{"boulder up is blocked", {"O", "@"}, "k", 0, "quitting the game", 0, 0, 1, {"O", "@"}, {}},
-    MoveCase{"balloon into space", {"@^ "}, "l", 0, "quitting the game", 0, 1, 0, {" @^"}, {}},
-    MoveCase{"balloon into the monster is blocked", {"@^M"}, "l", 0, "quitting the game", 0, 0, 0, {"@^M"}, {}},
-    MoveCase{"balloon down is blocked", {"@", "^"}, "j", 0, "quitting the game", 0, 0, 0, {"@", "^"}, {}},
+    {"boulder into space", {"@O "}, "l", 0, "quitting the game", 0, 1, 0, {" @O"}, {}},
+    {"boulder into dust is blocked", {"@O:"}, "l", 3, "quitting the game", 0, 0, 0, {"@O:"}, {}, 2},
+    {"boulder into a diamond is blocked", {"@O*"}, "l", 0, "quitting the game", 0, 0, 0, {"@O*"}, {}},
+    {"boulder into rock is blocked", {"@O#"}, "l", 0, "quitting the game", 0, 0, 0, {"@O#"}, {}},
+    {"boulder into a boulder is blocked", {"@OO "}, "l", 0, "quitting the game", 0, 0, 0, {"@OO "}, {}},
+    {"boulder left", {" O@"}, "h", 0, "quitting the game", 0, 1, 0, {"O@ "}, {}},
+    {"boulder left at column 0 is blocked", {"O@"}, "h", 0, "quitting the game", 0, 1, 0, {"O@"}, {}},
+    {"boulder right at column 39 is blocked", {EDGE_ROW}, "l", 0, "quitting the game", 0, 38, 0,
+             {EDGE_ROW}, {}},
+    {"boulder crushes the monster", {"@OM"}, "l", 0, "quitting the game", 100, 1, 0, {" @O"}, {}},
+    {"boulder up is blocked", {"O", "@"}, "k", 0, "quitting the game", 0, 0, 1, {"O", "@"}, {}},
+    {"balloon into space", {"@^ "}, "l", 0, "quitting the game", 0, 1, 0, {" @^"}, {}},
+    {"balloon into the monster is blocked", {"@^M"}, "l", 0, "quitting the game", 0, 0, 0, {"@^M"}, {}},
+    {"balloon down is blocked", {"@", "^"}, "j", 0, "quitting the game", 0, 0, 0, {"@", "^"}, {}},
 
     // Pushing an arrow up or down.
-    MoveCase{"arrow up", {" ", ">", "@"}, "k", 0, "quitting the game", 0, 0, 1, {">", "@", " "}, {}},
-    MoveCase{"arrow down", {"@", "<", " "}, "j", 0, "quitting the game", 0, 0, 1, {" ", "@", "<"}, {}},
-    MoveCase{"arrow up at row 0 is blocked", {">", "@"}, "k", 0, "quitting the game", 0, 0, 1, {">", "@"}, {}},
-    MoveCase{"arrow sideways is blocked", {"@> "}, "l", 0, "quitting the game", 0, 0, 0, {"@> "}, {}},
+    {"arrow up", {" ", ">", "@"}, "k", 0, "quitting the game", 0, 0, 1, {">", "@", " "}, {}},
+    {"arrow down", {"@", "<", " "}, "j", 0, "quitting the game", 0, 0, 1, {" ", "@", "<"}, {}},
+    {"arrow up at row 0 is blocked", {">", "@"}, "k", 0, "quitting the game", 0, 0, 1, {">", "@"}, {}},
+    {"arrow sideways is blocked", {"@> "}, "l", 0, "quitting the game", 0, 0, 0, {"@> "}, {}},
     // Beside the arrow's old cell the push looks in the explorer's new row when
     // it goes up and in his old row when it goes down: the boulder falls there.
-    MoveCase{"arrow up looks beside the explorer's new cell", {"####", "# O#", "#< #", "#@##"}, "k", 0,
+    {"arrow up looks beside the explorer's new cell", {"####", "# O#", "#< #", "#@##"}, "k", 0,
              "quitting the game", 0, 1, 2, {"####", "#< #", "#@O#", "# ##"}, {BoulderStep}},
-    MoveCase{"arrow down looks beside the explorer's old cell", {"##O#", "#@ #", "#<##", "# ##"}, "j", 0,
+    {"arrow down looks beside the explorer's old cell", {"##O#", "#@ #", "#<##", "# ##"}, "j", 0,
              "quitting the game", 0, 1, 2, {"## #", "# O#", "#@##", "#<##"}, {BoulderStep}},
-    MoveCase{"arrow crushes the monster", {"@", ">", "M"}, "j", 0, "quitting the game", 100, 0, 1,
+    {"arrow crushes the monster", {"@", ">", "M"}, "j", 0, "quitting the game", 100, 0, 1,
              {" ", "@", ">"}, {}},
 
     // Pushing a thingy in any direction.
-    MoveCase{"thingy right", {"@~ "}, "l", 0, "quitting the game", 0, 1, 0, {" @~"}, {}},
-    MoveCase{"thingy left", {" ~@"}, "h", 0, "quitting the game", 0, 1, 0, {"~@ "}, {}},
-    MoveCase{"thingy up", {" ", "~", "@"}, "k", 0, "quitting the game", 0, 0, 1, {"~", "@", " "}, {}},
-    MoveCase{"thingy down", {"@", "~", " "}, "j", 0, "quitting the game", 0, 0, 1, {" ", "@", "~"}, {}},
-    MoveCase{"thingy crushes the monster", {"@~M"}, "l", 0, "quitting the game", 100, 1, 0, {" @~"}, {}},
-    MoveCase{"thingy into dust is blocked", {"@~:"}, "l", 0, "quitting the game", 0, 0, 0, {"@~:"}, {}},
+    {"thingy right", {"@~ "}, "l", 0, "quitting the game", 0, 1, 0, {" @~"}, {}},
+    {"thingy left", {" ~@"}, "h", 0, "quitting the game", 0, 1, 0, {"~@ "}, {}},
+    {"thingy up", {" ", "~", "@"}, "k", 0, "quitting the game", 0, 0, 1, {"~", "@", " "}, {}},
+    {"thingy down", {"@", "~", " "}, "j", 0, "quitting the game", 0, 0, 1, {" ", "@", "~"}, {}},
+    {"thingy crushes the monster", {"@~M"}, "l", 0, "quitting the game", 100, 1, 0, {" @~"}, {}},
+    {"thingy into dust is blocked", {"@~:"}, "l", 0, "quitting the game", 0, 0, 0, {"@~:"}, {}},
 
     // Deaths: the grid keeps the explorer's old cell.
-    MoveCase{"mine", {"@!"}, "l", 0, "an exploding landmine", 0, 0, 0, {"@!"}, {LandmineBlast}},
+    {"mine", {"@!"}, "l", 0, "an exploding landmine", 0, 0, 0, {"@!"}, {LandmineBlast}},
 
     // The exit.
-    MoveCase{"exit with a diamond missing is blocked", {"*@X"}, "l", 4, "quitting the game", 0, 1, 0,
+    {"exit with a diamond missing is blocked", {"*@X"}, "l", 4, "quitting the game", 0, 1, 0,
              {"*@X"}, {}, 3},
-    MoveCase{"exit with a cage left is blocked", {"+@X"}, "l", 0, "quitting the game", 0, 1, 0, {"+@X"}, {}},
-    MoveCase{"exit with all diamonds", {"@*X"}, "ll", 0, "", 260, 1, 0, {" @X"}, {DiamondTaken, ScreenCompleted}},
-    MoveCase{"exit on a screen without diamonds", {"@X"}, "l", 0, "", 250, 0, 0, {"@X"}, {ScreenCompleted}},
+    {"exit with a cage left is blocked", {"+@X"}, "l", 0, "quitting the game", 0, 1, 0, {"+@X"}, {}},
+    {"exit with all diamonds", {"@*X"}, "ll", 0, "", 260, 1, 0, {" @X"}, {DiamondTaken, ScreenCompleted}},
+    {"exit on a screen without diamonds", {"@X"}, "l", 0, "", 250, 0, 0, {"@X"}, {ScreenCompleted}},
 
     // Teleports.
-    MoveCase{"teleport", {"@T A"}, "l", 0, "quitting the game", 20, 3, 0, {"   @"}, {TeleportArrival}},
-    MoveCase{"teleport is used up", {"@T A"}, "lhh", 0, "quitting the game", 20, 1, 0, {" @  "},
+    {"teleport", {"@T A"}, "l", 0, "quitting the game", 20, 3, 0, {"   @"}, {TeleportArrival}},
+    {"teleport is used up", {"@T A"}, "lhh", 0, "quitting the game", 20, 1, 0, {" @  "},
              {TeleportArrival}},
     // Round the origin only while nobody is killed: the boulder over the
     // teleport falls on the arrival cell, so the one left of the origin stays.
-    MoveCase{"teleport kill stops the settling round the origin", {"####", "###O", "#O@T", "# #A"}, "l", 0,
+    {"teleport kill stops the settling round the origin", {"####", "###O", "#O@T", "# #A"}, "l", 0,
              "a falling boulder", 20, 3, 3, {"####", "### ", "#O O", "# #@"}, {BoulderStep, BoulderHit, TeleportArrival}},
-    MoveCase{"teleport settles round the origin", {"####", "####", "#O@T", "# #A"}, "l", 0,
+    {"teleport settles round the origin", {"####", "####", "#O@T", "# #A"}, "l", 0,
              "quitting the game", 20, 3, 3, {"####", "####", "#   ", "#O#@"}, {BoulderStep, TeleportArrival}},
-    MoveCase{"arrival on a boulder", {"@OA#", "#T##"}, "lj", 0, "quitting the game", 20, 2, 0, {"  @#", "# ##"},
-             {TeleportArrival}}));
+    {"arrival on a boulder", {"@OA#", "#T##"}, "lj", 0, "quitting the game", 20, 2, 0, {"  @#", "# ##"},
+             {TeleportArrival}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Explorer, ExplorerMoves, ::testing::ValuesIn(MoveCases));
 
 // Walking into a monster kills at once; the monsters still take their turn,
 // and a later cause is written over the first.

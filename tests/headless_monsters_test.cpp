@@ -12,6 +12,7 @@
 #include "config/music.h"
 #include "engine/present.h"
 #include "support/cases.h"
+#include "support/case_tables.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -55,8 +56,8 @@ std::string places() {
 
 struct MonsterCase {
     const char *name;
-    std::vector<std::string> rows;
-    std::vector<std::string> after;
+    CaseRows rows;
+    CaseRows after;
     int result;
 };
 
@@ -119,11 +120,11 @@ TEST_F(MonsterTest, NoBabyMovesAfterTheMonsterCatches) {
 
 struct WalkCase {
     const char *name;
-    std::vector<std::string> rows;
+    CaseRows rows;
     char fill;
     int dx, dy;  // the first baby's direction, when not 0, 0: as a restore gives it
     const char *track;  // the places of the active babies after each turn
-    std::vector<std::string> after;
+    CaseRows after;
 };
 
 const WalkCase WalkCases[] = {
@@ -268,7 +269,7 @@ TEST_F(MonsterTest, CagesCatchBabiesAndKeepTheListInOrder) {
 
 struct DirectionCase {
     const char *name;
-    std::vector<std::string> rows;  // the baby is at (1, 1)
+    CaseRows rows;  // the baby is at (1, 1)
     int dx, dy;
 };
 

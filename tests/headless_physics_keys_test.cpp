@@ -6,15 +6,16 @@
 
 #include "config/settings.h"
 #include "support/cases.h"
+#include "support/case_tables.h"
 #include "support/headless_fixture.h"
 
 namespace {
 
 struct KeyCase {
     const char *name;
-    std::vector<std::string> before;
+    CaseRows before;
     const char *keys;
-    std::vector<std::string> after;
+    CaseRows after;
     int score;
     const char *outcome;
 };

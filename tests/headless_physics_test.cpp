@@ -12,18 +12,19 @@
 #include "config/music.h"
 #include "engine/present.h"
 #include "support/cases.h"
+#include "support/case_tables.h"
 #include "support/headless_fixture.h"
 
 namespace {
 
 struct SettleCase {
     const char *name;
-    std::vector<std::string> before;
+    CaseRows before;
     int x, y;  // the cell examined
-    std::vector<std::string> after;
+    CaseRows after;
     int result;
     const char *cause;
-    std::vector<int> sounds;
+    CaseInts sounds;
 };
 
 const SettleCase SettleCases[] = {
@@ -157,7 +158,7 @@ const SettleCase SettleCases[] = {
 // would cut taken stays where it is (the cell it would land in is free).
 struct StaysCase {
     const char *name;
-    std::vector<std::string> rows;
+    CaseRows rows;
     int x, y;  // the boulder or deflector
 };
 
@@ -193,7 +194,7 @@ TEST_P(SettleCellTest, EndsAsExpected) {
     EXPECT_EQ(rows_now(c.after.size()), padded(c.after));
     EXPECT_EQ(r, c.result);
     EXPECT_STREQ(Game.causeText, c.cause);
-    EXPECT_EQ(sounds_played(), c.sounds);
+    EXPECT_EQ(sounds_played(), c.sounds.list());
     EXPECT_EQ(InMotion, 0);
 }
 
@@ -239,10 +240,10 @@ TEST_F(PhysicsTest, BoulderKillsTheMonsterSetsItsPlaceToMinusTwo) {
 
 struct AroundCase {
     const char *name;
-    std::vector<std::string> before;
+    CaseRows before;
     int x, y, dx, dy;
-    std::vector<std::string> after;
-    std::vector<int> sounds;
+    CaseRows after;
+    CaseInts sounds;
     int result;
 };
 
@@ -274,7 +275,7 @@ TEST_P(SettleAroundTest, EndsAsExpected) {
     load_screen(padded(c.before), '#');
     EXPECT_EQ(settle_around(c.x, c.y, c.dx, c.dy), c.result);
     EXPECT_EQ(rows_now(c.after.size()), padded(c.after));
-    EXPECT_EQ(sounds_played(), c.sounds);
+    EXPECT_EQ(sounds_played(), c.sounds.list());
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, SettleAroundTest, ::testing::ValuesIn(AroundCases),

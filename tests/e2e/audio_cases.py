@@ -152,34 +152,64 @@ def menu_music(build, vga):
         expect(on >= SOUND_PEAK, "music on in the menu did not start the track (peak %d)" % on)
 
 
-def music_levels(build, vga):
-    """The six tracks of the music list play about equally loud: the options
-    menu starts screens 1 to 6 in turn and each track is measured for a while
-    after it starts. A track 6 dB quieter than the loudest fails."""
-    name = "audio-music-levels.vga%d" % vga
-    cap_path = os.path.join(build, "e2e-shots", name + ".raw")
-    if os.path.exists(cap_path):
-        os.remove(cap_path)
-    with Session(build, name, settings={"vga": vga, "audio": 0, "midi": 1, "level": 1},
-                 audio=cap_path) as s:
-        cap = Capture(cap_path)
-        s.start()
-        s.pass_cover()
-        levels = []
-        for screen in range(1, 7):
-            if screen > 1:
-                s.key("F6")
-                s.key("Down")
-                s.key("Down")
-                s.key("Right")  # starting level + 1: the game restarts there
-                s.key("Escape")
+# The tracks of the music list play about equally loud. Each track is measured
+# in a case of its own (they run side by side), which keeps its level in the
+# shots directory; "music-levels" then compares them: a track 6 dB quieter than
+# the loudest fails.
+LEVELS_DIR = "audio-music-levels.vga%d"
+
+
+def level_file(build, vga, screen):
+    return os.path.join(build, "e2e-shots", LEVELS_DIR % vga, "track-%d.rms" % screen)
+
+
+def music_level(screen):
+    """Screen `screen` starts with its track: audible for the 10 s measured."""
+    def case(build, vga):
+        name = "audio-music-level-%d.vga%d" % (screen, vga)
+        cap_path = os.path.join(build, "e2e-shots", name + ".raw")
+        result = level_file(build, vga, screen)
+        for path in (cap_path, result):
+            if os.path.exists(path):
+                os.remove(path)
+        with Session(build, name, settings={"vga": vga, "audio": 0, "midi": 1, "level": screen},
+                     audio=cap_path) as s:
+            cap = Capture(cap_path)
+            s.start()
+            s.pass_cover()
             mark = cap.size()
-            levels.append(cap.rms(mark, cap.wait_grown(mark, 10.0)))
-        loudest = max(levels)
-        for screen, level in enumerate(levels, 1):
-            expect(level * 2 >= loudest,
-                   "the track of screen %d is much quieter than the loudest (rms %s)"
-                   % (screen, ", ".join("%.0f" % v for v in levels)))
+            end = cap.wait_grown(mark, 10.0)
+            peak, level = cap.peak(mark, end), cap.rms(mark, end)
+        expect(peak >= SOUND_PEAK, "the track of screen %d is not audible (peak %d)" % (screen, peak))
+        os.makedirs(os.path.dirname(result), exist_ok=True)
+        with open(result, "w") as f:
+            f.write("%f\n" % level)
+    return case
+
+
+def music_levels(build, vga):
+    """Compares the levels that the music-level cases measured."""
+    folder = os.path.join(build, "e2e-shots", LEVELS_DIR % vga)
+    count = len(read_music_list(build))
+    levels = []
+    for screen in range(1, count + 1):
+        path = level_file(build, vga, screen)
+        expect(os.path.exists(path), "no level measured for the track of screen %d (%s): run its case first"
+               % (screen, os.path.basename(path)))
+        with open(path) as f:
+            levels.append(float(f.read()))
+    expect(levels, "the music list in %s is empty" % folder)
+    loudest = max(levels)
+    for screen, level in enumerate(levels, 1):
+        expect(level * 2 >= loudest,
+               "the track of screen %d is much quieter than the loudest (rms %s)"
+               % (screen, ", ".join("%.0f" % v for v in levels)))
+
+
+def read_music_list(build):
+    """The entries of the built music list (the first word of each line)."""
+    with open(os.path.join(build, "game", "mids", "index")) as f:
+        return [line.split()[0] for line in f if line.split()][:20]
 
 
 def no_device(build, vga):
@@ -210,6 +240,8 @@ CASES = {
     "music-levels": music_levels,
     "no-device": no_device,
 }
+
+CASES.update({"music-level-%d" % n: music_level(n) for n in range(1, 21)})
 
 if __name__ == "__main__":
     sys.exit(run_cases(CASES))

@@ -1,0 +1,104 @@
+# Installing the game as a Linux game: `cmake --install BUILD --prefix P` lays out
+#
+#   P/bin/delvirk                      the launcher (dist/delvirk.in): makes the
+#                                      player's game directory and starts the game there
+#   P/libexec/delvirk/delvirk          the game itself
+#   P/bin/delvirk-replay, the screen tools
+#   P/share/delvirk/                   the game data, read by every player through links
+#   P/share/applications/delvirk.desktop, P/share/metainfo/org.delvirk.delvirk.metainfo.xml
+#   P/share/icons/hicolor/NxN/apps/delvirk.png   drawn at build time from the sprites
+#   P/share/man/man6/delvirk.6, P/share/man/man1/<tool>.1
+#
+# Only the data the game ships is installed: never delvallg.ini, the solu/
+# folders or anything else a game played inside the build tree left there.
+include(GNUInstallDirs)
+
+set(DELVIRK_DATA_REL ${CMAKE_INSTALL_DATADIR}/delvirk)
+set(DELVIRK_GAME_DIR_REL ${CMAKE_INSTALL_LIBEXECDIR}/delvirk)
+set(DELVIRK_GAME_REL ${DELVIRK_GAME_DIR_REL}/delvirk)
+set(DELVIRK_DIST ${CMAKE_SOURCE_DIR}/dist)
+set(DELVIRK_DIST_WORK ${CMAKE_BINARY_DIR}/dist)
+
+# The launcher finds the prefix from its own place, so an installed tree can be
+# moved or copied whole.
+file(RELATIVE_PATH PREFIX_FROM_BIN /prefix/${CMAKE_INSTALL_BINDIR} /prefix)
+if(PREFIX_FROM_BIN STREQUAL "")
+  set(PREFIX_FROM_BIN .)
+endif()
+set(DATA_REL ${DELVIRK_DATA_REL})
+set(GAME_REL ${DELVIRK_GAME_REL})
+configure_file(${DELVIRK_DIST}/delvirk.in ${DELVIRK_DIST_WORK}/delvirk @ONLY)
+
+# Icons: a corner of a cave in the game's own sprites, whole pixels at each size.
+set(DELVIRK_ICON_SIZES 16 32 64 128)
+set(DELVIRK_ICONS)
+foreach(size ${DELVIRK_ICON_SIZES})
+  set(icon ${DELVIRK_DIST_WORK}/icons/${size}x${size}/delvirk.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${Python3_EXECUTABLE} ${MKART}/mkicon.py ${ART_SRC} ${size} ${icon}
+    DEPENDS ${ART_MAPS} ${MKART_SCRIPTS}
+    COMMENT "Drawing the ${size}x${size} icon")
+  list(APPEND DELVIRK_ICONS ${icon})
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(icons ALL DEPENDS ${DELVIRK_ICONS})
+
+# Programs.
+install(TARGETS delvirk RUNTIME DESTINATION ${DELVIRK_GAME_DIR_REL})
+install(PROGRAMS ${DELVIRK_DIST_WORK}/delvirk DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(DELVIRK_TOOLS)
+foreach(tool delvirk-replay delvirk-check delvirk-solve delvirk-report)
+  if(TARGET ${tool})
+    install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${CMAKE_SOURCE_DIR}/man/${tool}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    list(APPEND DELVIRK_TOOLS ${tool})
+  endif()
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/man/delvirk.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The game data.
+install(DIRECTORY ${GAME_DIR}/screens ${GAME_DIR}/easy DESTINATION ${DELVIRK_DATA_REL}
+  FILES_MATCHING PATTERN "screen.*" PATTERN solu EXCLUDE)
+install(DIRECTORY ${GAME_DIR}/dat DESTINATION ${DELVIRK_DATA_REL} FILES_MATCHING PATTERN "*.dat")
+install(DIRECTORY ${GAME_DIR}/mids DESTINATION ${DELVIRK_DATA_REL}
+  FILES_MATCHING PATTERN "*.mid" PATTERN index)
+install(FILES ${GAME_DIR}/help.txt ${GAME_DIR}/cover.pcx ${GAME_DIR}/cover.mid ${GAME_DIR}/patches.dat
+  DESTINATION ${DELVIRK_DATA_REL})
+
+# The desktop entry starts the launcher by its full installed path: a user
+# prefix such as ~/.local has its bin/ on no desktop's search path.
+install(CODE "
+  set(launcher \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/delvirk\")
+  set(entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/delvirk.desktop\")
+  file(READ \"${DELVIRK_DIST}/delvirk.desktop.in\" text)
+  string(REPLACE \"@LAUNCHER@\" \"\${launcher}\" text \"\${text}\")
+  message(STATUS \"Installing: \${entry}\")
+  file(WRITE \"\${entry}\" \"\${text}\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${entry}\")
+")
+install(FILES ${DELVIRK_DIST}/org.delvirk.delvirk.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Tests: one installation into a prefix under the build tree, shared by the
+# cases that look at it (fixture delvirk-installed).
+if(DELVIRK_TESTS)
+  set(DELVIRK_TEST_PREFIX ${CMAKE_BINARY_DIR}/install-test/prefix)
+  add_test(NAME install.tree
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/install_cases.py
+            --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} --tools "${DELVIRK_TOOLS}" tree)
+  set_tests_properties(install.tree PROPERTIES LABELS install TIMEOUT 120
+    FIXTURES_SETUP delvirk-installed)
+  foreach(case pages launcher player-files)
+    add_test(NAME install.${case}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/install_cases.py
+              --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} --tools "${DELVIRK_TOOLS}" ${case})
+    set_tests_properties(install.${case} PROPERTIES LABELS install TIMEOUT 120
+      FIXTURES_REQUIRED delvirk-installed SKIP_RETURN_CODE 77)
+  endforeach()
+
+  # A new player's whole journey, from the installed copy (tests/e2e/journey_case.py).
+  add_test(NAME e2e.journey
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/journey_case.py
+            --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} journey)
+  set_tests_properties(e2e.journey PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300
+    FIXTURES_REQUIRED delvirk-installed)
+endif()

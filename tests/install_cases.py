@@ -1,0 +1,322 @@
+#!/usr/bin/env python3
+"""The installed game: what `cmake --install` lays out, the desktop files and
+manual pages, and the launcher that makes a player's game directory.
+
+    install_cases.py --build BUILD --prefix PREFIX [--tools "a;b"] CASE
+
+`tree` installs into PREFIX (removed first) and checks the tree; the other
+cases use that installation (CTest fixture delvirk-installed) and work on
+copies of it, so they can run side by side. Exit status 0 passed, 1 failed,
+77 skipped (a tool that the check needs is missing).
+"""
+
+import argparse
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+SKIP_CODE = 77
+DATA = os.path.join("share", "delvirk")
+LAUNCHER = os.path.join("bin", "delvirk")
+GAME = os.path.join("libexec", "delvirk", "delvirk")
+ICON_SIZES = (16, 32, 64, 128)
+
+
+class Failure(AssertionError):
+    pass
+
+
+class Skip(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def run(cmd, env=None, cwd=None, timeout=60):
+    return subprocess.run(cmd, env=env, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=timeout)
+
+
+def need(tool):
+    if shutil.which(tool) is None:
+        raise Skip("%s is not installed (scripts/install-deps.sh installs it)" % tool)
+
+
+def files_under(top):
+    """Paths of the files and links under `top`, relative to it."""
+    found = set()
+    for dirpath, dirnames, filenames in os.walk(top):
+        for name in filenames + [d for d in dirnames if os.path.islink(os.path.join(dirpath, d))]:
+            found.add(os.path.relpath(os.path.join(dirpath, name), top))
+    return found
+
+
+def shipped_data(build, source):
+    """The data files the game ships, from the sources and the built game
+    directory: every screen of both sets, the data files, the music list and
+    the tracks it names, the cover, the help text and the patch set."""
+    game = os.path.join(build, "game")
+    names = {"help.txt", "cover.pcx", "cover.mid", "patches.dat", os.path.join("mids", "index")}
+    for level in ("screens", "easy"):
+        for name in os.listdir(os.path.join(source, "assets", "content", level)):
+            if name.startswith("screen."):
+                names.add(os.path.join(level, name))
+    names.update(os.path.join("dat", n) for n in os.listdir(os.path.join(game, "dat")) if n.endswith(".dat"))
+    names.update(os.path.join("mids", n) for n in os.listdir(os.path.join(game, "mids")) if n.endswith(".mid"))
+    return names
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    expect(head[:8] == b"\x89PNG\r\n\x1a\n", "%s is not a PNG picture" % path)
+    return struct.unpack(">II", head[16:24])
+
+
+def environment(**values):
+    """The environment for the launcher: no X display and none of the game's
+    own variables unless given; None removes a variable."""
+    env = dict(os.environ)
+    for name in ("DISPLAY", "DELVIRK_HOME", "XDG_DATA_HOME", "NEWKEYS", "SAVENAME"):
+        env.pop(name, None)
+    for name, value in values.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    return env
+
+
+# ---------------------------------------------------------------- cases
+
+def case_tree(a):
+    """A fresh installation holds exactly the shipped data and every program,
+    page, icon and desktop file in its place."""
+    shutil.rmtree(a.prefix, ignore_errors=True)
+    r = run(["cmake", "--install", a.build, "--prefix", a.prefix], timeout=120)
+    expect(r.returncode == 0, "cmake --install failed:\n%s%s" % (r.stdout.decode(), r.stderr.decode()))
+
+    data = os.path.join(a.prefix, DATA)
+    expected = shipped_data(a.build, a.source)
+    found = files_under(data)
+    expect(found == expected, "the installed data differs from what the game ships:\n"
+           "  missing: %s\n  not shipped data: %s"
+           % (sorted(expected - found), sorted(found - expected)))
+
+    with open(os.path.join(a.prefix, LAUNCHER), "rb") as f:
+        expect(f.read(2) == b"#!", "bin/delvirk is not the launcher script")
+    with open(os.path.join(a.prefix, GAME), "rb") as f:
+        expect(f.read(4) == b"\x7fELF", "%s is not the game binary" % GAME)
+    programs = [LAUNCHER, GAME] + [os.path.join("bin", t) for t in a.tools]
+    pages = [os.path.join("share", "man", "man6", "delvirk.6")] + \
+        [os.path.join("share", "man", "man1", t + ".1") for t in a.tools]
+    for path in programs:
+        expect(os.access(os.path.join(a.prefix, path), os.X_OK), "%s is not installed as a program" % path)
+    for path in pages:
+        expect(os.path.isfile(os.path.join(a.prefix, path)), "the manual page %s is not installed" % path)
+
+    for size in ICON_SIZES:
+        icon = os.path.join(a.prefix, "share", "icons", "hicolor", "%dx%d" % (size, size), "apps", "delvirk.png")
+        expect(os.path.isfile(icon), "no %dx%d icon" % (size, size))
+        expect(png_size(icon) == (size, size), "the %dx%d icon is %dx%d" % ((size, size) + png_size(icon)))
+
+    entry = os.path.join(a.prefix, "share", "applications", "delvirk.desktop")
+    with open(entry) as f:
+        lines = f.read().splitlines()
+    launcher = os.path.join(os.path.abspath(a.prefix), LAUNCHER)
+    expect("Exec=" + launcher in lines, "the desktop entry does not start %s: %s" % (launcher, lines))
+    expect("Categories=Game;LogicGame;" in lines, "the desktop entry's categories: %s" % lines)
+    expect("Icon=delvirk" in lines, "the desktop entry names no icon delvirk")
+
+    need("desktop-file-validate")
+    r = run(["desktop-file-validate", entry])
+    expect(r.returncode == 0 and not r.stdout.strip() and not r.stderr.strip(),
+           "desktop-file-validate: %s%s" % (r.stdout.decode(), r.stderr.decode()))
+    need("appstreamcli")
+    metainfo = os.path.join(a.prefix, "share", "metainfo", "org.delvirk.delvirk.metainfo.xml")
+    r = run(["appstreamcli", "validate", "--no-net", "--pedantic", metainfo])
+    expect(r.returncode == 0, "appstreamcli validate: %s%s" % (r.stdout.decode(), r.stderr.decode()))
+
+
+def case_pages(a):
+    """Every installed manual page renders without a warning."""
+    need("groff")
+    need("man")
+    pages = []
+    for section in ("man1", "man6"):
+        folder = os.path.join(a.prefix, "share", "man", section)
+        pages += [os.path.join(folder, n) for n in sorted(os.listdir(folder))]
+    expect(len(pages) == 1 + len(a.tools), "manual pages installed: %s" % pages)
+    env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING="")
+    for page in pages:
+        r = run(["groff", "-ww", "-z", "-man", page], env=env)
+        expect(r.returncode == 0 and not r.stderr, "groff warns about %s: %s" % (page, r.stderr.decode()))
+        r = run(["man", "-l", page], env=env)
+        text = r.stdout.decode(errors="replace")
+        expect(r.returncode == 0 and not r.stderr, "man -l %s: %s" % (page, r.stderr.decode()))
+        expect("NAME" in text and "SEE ALSO" in text, "man -l %s rendered no page: %r" % (page, text[:200]))
+
+
+def installed_copy(a, tmp):
+    """A copy of the installation in `tmp` (the launcher finds its prefix from
+    its own place); returns its prefix."""
+    prefix = os.path.join(tmp, "prefix")
+    shutil.copytree(a.prefix, prefix, symlinks=True)
+    return prefix
+
+
+def case_launcher(a):
+    """The launcher's options, its choice of the game directory, and its one
+    line without an X display."""
+    with tempfile.TemporaryDirectory(prefix="delvirk-install-") as tmp:
+        prefix = installed_copy(a, tmp)
+        launcher = os.path.join(prefix, LAUNCHER)
+        home = os.path.join(tmp, "home")
+        os.makedirs(home)
+
+        # Options are the game's own answer, given before any game directory is made.
+        r = run([launcher, "-v"], env=environment(HOME=home))
+        out = r.stdout.decode()
+        expect(r.returncode == 0 and "Version 4.00." in out, "delvirk -v: status %d, %r %r"
+               % (r.returncode, out, r.stderr.decode()))
+        r = run([launcher, "-q"], env=environment(HOME=home))
+        expect(r.returncode == 1 and ("Usage: %s [" % launcher) in r.stderr.decode(),
+               "delvirk -q: status %d, %r" % (r.returncode, r.stderr.decode()))
+        expect(os.listdir(home) == [], "an option made files in HOME: %s" % os.listdir(home))
+
+        # Where the game directory goes.
+        xdg = os.path.join(tmp, "xdg")
+        table = [
+            ({"DELVIRK_HOME": os.path.join(tmp, "mine"), "XDG_DATA_HOME": xdg}, os.path.join(tmp, "mine")),
+            ({"XDG_DATA_HOME": xdg}, os.path.join(xdg, "delvirk")),
+            ({"XDG_DATA_HOME": "relative/ignored"}, os.path.join(home, ".local", "share", "delvirk")),
+            ({}, os.path.join(home, ".local", "share", "delvirk")),
+        ]
+        for variables, where in table:
+            r = run([launcher], env=environment(HOME=home, **variables), cwd=tmp)
+            err = r.stderr.decode()
+            expect(r.returncode == 1, "without a display (%s) the status is %d" % (variables, r.returncode))
+            expect(err.count("\n") == 1 and "DISPLAY" in err and not r.stdout,
+                   "without a display (%s) the launcher said %r %r" % (variables, r.stdout.decode(), err))
+            target = os.path.realpath(os.path.join(prefix, DATA, "screens", "screen.1"))
+            link = os.path.join(where, "screens", "screen.1")
+            expect(os.path.islink(link) and os.path.realpath(link) == target,
+                   "(%s) no link %s to the installed screen" % (variables, link))
+            for level in ("screens", "easy"):
+                solu = os.path.join(where, level, "solu")
+                expect(os.path.isdir(solu) and not os.path.islink(solu), "(%s) no folder %s" % (variables, solu))
+
+        with open(os.path.join(home, "file"), "w") as f:
+            f.write("in the way\n")
+        r = run([launcher], env=environment(DELVIRK_HOME=os.path.join(home, "file", "below")), cwd=tmp)
+        expect(r.returncode == 1 and "cannot make the game directory" in r.stderr.decode(),
+               "a game directory that cannot be made: %d %r" % (r.returncode, r.stderr.decode()))
+
+
+def case_player_files(a):
+    """The player's own files survive every start and every upgrade, also where
+    the installed data holds files of the same names."""
+    with tempfile.TemporaryDirectory(prefix="delvirk-install-") as tmp:
+        prefix = installed_copy(a, tmp)
+        data = os.path.join(prefix, DATA)
+        launcher = os.path.join(prefix, LAUNCHER)
+        home = os.path.join(tmp, "player")
+
+        def write(path, text):
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+
+        def read(path):
+            with open(path) as f:
+                return f.read()
+
+        def start():
+            r = run([launcher], env=environment(DELVIRK_HOME=home), cwd=tmp)
+            expect(r.returncode == 1, "the launcher without a display: status %d" % r.returncode)
+            return r.stderr.decode()
+
+        # Files of the same names in the installed data and in the player's directory.
+        own = {
+            "game.sav": "the player's saved game",
+            os.path.join("easy", "solu", "path.1"): "the player's solution",
+            "delvallg.ini": "level=3\n",
+            os.path.join("screens", "screen.1"): "the player's own screen 1",
+        }
+        for name in ("game.sav", os.path.join("easy", "solu", "path.1"), "delvallg.ini"):
+            write(os.path.join(data, name), "installed " + name)
+        for name, text in own.items():
+            write(os.path.join(home, name), text)
+        # A copy of installed data left by an older set-up, a link the player made,
+        # and a link to data that is no longer installed.
+        shutil.copy(os.path.join(data, "help.txt"), os.path.join(home, "help.txt"))
+        write(os.path.join(tmp, "notes.txt"), "notes")
+        os.symlink(os.path.join(tmp, "notes.txt"), os.path.join(home, "notes"))
+        os.symlink(os.path.join(data, "screens", "screen.999"), os.path.join(home, "screens", "screen.999"))
+
+        def check(stage):
+            for name, text in own.items():
+                path = os.path.join(home, name)
+                expect(not os.path.islink(path) and read(path) == text,
+                       "%s: the player's %s was replaced" % (stage, name))
+            expect(os.readlink(os.path.join(home, "notes")) == os.path.join(tmp, "notes.txt"),
+                   "%s: the player's own link was changed" % stage)
+            help_link = os.path.join(home, "help.txt")
+            expect(os.path.islink(help_link) and read(help_link) == read(os.path.join(data, "help.txt")),
+                   "%s: the old copy of help.txt did not become a link" % stage)
+            expect(not os.path.lexists(os.path.join(home, "screens", "screen.999")),
+                   "%s: the link to data that is gone stayed" % stage)
+
+        err = start()
+        check("first start")
+        # The kept files (the saved game, the solution, the settings, screen 1) are named in one line.
+        expect("4 " in err and "kept" in err and err.count("\n") == 2,
+               "the launcher's note on the kept files: %r" % err)
+        start()
+        check("second start")
+
+        # An upgrade: a screen more, a track fewer; the links follow.
+        write(os.path.join(data, "screens", "screen.998"), "a new screen")
+        track = sorted(n for n in os.listdir(os.path.join(data, "mids")) if n.endswith(".mid"))[0]
+        os.remove(os.path.join(data, "mids", track))
+        start()
+        check("after the upgrade")
+        expect(read(os.path.join(home, "screens", "screen.998")) == "a new screen",
+               "the new screen is not linked")
+        expect(not os.path.lexists(os.path.join(home, "mids", track)), "the link to the removed track stayed")
+
+
+CASES = {"tree": case_tree, "pages": case_pages, "launcher": case_launcher, "player-files": case_player_files}
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--build", required=True)
+    p.add_argument("--prefix", required=True)
+    p.add_argument("--tools", default="delvirk-replay", help="the installed tools, separated by ;")
+    p.add_argument("case", choices=sorted(CASES))
+    a = p.parse_args()
+    a.build = os.path.abspath(a.build)
+    a.prefix = os.path.abspath(a.prefix)
+    a.source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    a.tools = [t for t in a.tools.split(";") if t]
+    try:
+        CASES[a.case](a)
+    except Skip as e:
+        print("SKIPPED: %s" % e)
+        return SKIP_CODE
+    except (Failure, OSError, subprocess.SubprocessError) as e:
+        print("FAILED: %s" % e)
+        return 1
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
