@@ -1,5 +1,6 @@
 // Saved games: the file byte for byte, a round trip with baby monsters, the
 // names and prompts, and every refused file leaving the game as it was.
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -271,6 +272,9 @@ const Refusal Refusals[] = {
     {"record_outside", 0, Records + 28 + 4, 4, 16, "Read error on %s"},
     {"record_diagonal", 0, Records + 12, 4, 1, "Read error on %s"},  // dx 1, dy 1
     {"record_standing", 0, Records + 8, 4, 0, "Read error on %s"},   // dx 0, dy 0
+    // |dx| + |dy| of these would overflow; the direction must still be refused.
+    {"record_dx_int_max", 0, Records + 8, 4, INT_MAX, "Read error on %s"},
+    {"record_dx_int_min", 0, Records + 8, 4, INT_MIN, "Read error on %s"},
     {"record_covers_zero", 0, Records + 56 + 16, 1, 0, "Read error on %s"},
     {"more_records_than_cells", 0, 12, 2, 641, "Read error on %s"},
     {"negative_count", 0, 12, 2, -1, "Read error on %s"},

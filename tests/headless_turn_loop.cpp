@@ -104,6 +104,29 @@ TEST_F(TurnLoop, BabyMonstersJoinTheListByColumnThenRow) {
     EXPECT_EQ(order, expected);
 }
 
+// A 41-symbol line leaves its last symbol in each row's end byte, which the
+// grid keeps (saved games store it) but the set-up never counts.
+TEST_F(TurnLoop, RowEndByteIsNeverScanned) {
+    struct Case {
+        const char *name;
+        char endByte;
+    } cases[] = {{"explorer", '@'}, {"diamond", '*'}, {"baby monster", 'S'}, {"monster", 'M'},
+                 {"arrival", 'A'}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_engine();
+        load_screen({"@ X"});
+        ScreenGrid[3][GridCols] = c.endByte;
+        Attempt a = play("ll");  // onto the exit: completed, as no diamond is needed
+        EXPECT_TRUE(a.completed);
+        EXPECT_EQ(a.state.diamondsNeeded, 0);
+        EXPECT_EQ(a.state.monsterX, -1);
+        EXPECT_EQ(a.state.arrivalX, -1);
+        EXPECT_EQ(MonsterList.lastActive, &MonsterList.head);
+        EXPECT_EQ(ScreenGrid[3][GridCols], c.endByte);
+    }
+}
+
 TEST_F(TurnLoop, NoExplorerIsADesignErrorWithNothingDrawn) {
     load_screen({"  *  "});
     Attempt a = play("l");

@@ -57,11 +57,12 @@ const char *set_up_screen(int moveLimit) {
     clear_monster_list();
     RecordPos = 0;
 
-    // Column 40 is each row's end byte; it is scanned too, as the grid is laid out.
-    // The baby monsters join the list in scan order, which is their order of
+    // Only the 40 columns of the field are scanned: the row's end byte (a line
+    // feed, or the 41st symbol of a longer line) is kept but never played. The
+    // baby monsters join the list in scan order, which is their order of
     // movement; set_initial_direction sees the cells above and left already
     // cleaned of A and -, those below and right not yet.
-    for (int c = 0; c < GridRowBytes; c++) {
+    for (int c = 0; c < GridCols; c++) {
         for (int r = 0; r < GridRows; r++) {
             char &b = ScreenGrid[r][c];
             switch (b) {

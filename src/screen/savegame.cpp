@@ -145,8 +145,14 @@ bool explorer_playable(const SavedExplorerState &s) {
            cell_or(s.arrivalX, s.arrivalY, -1, -1) && cell_or(s.monsterX, s.monsterY, -1, -2);
 }
 
+// The direction is compared, not summed, so that no value of the file can
+// overflow the check.
+bool one_step(int dx, int dy) {
+    return (dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1));
+}
+
 bool monster_playable(const MonsterRecord &m) {
-    return in_field(m.x, m.y) && abs(m.dx) + abs(m.dy) == 1 && m.under != 0;
+    return in_field(m.x, m.y) && one_step(m.dx, m.dy) && m.under != 0;
 }
 
 const char *save_name(char *buffer, void (*ask)(char *)) {
