@@ -11,8 +11,8 @@
 
 #include "engine/state.h"
 #include "screen/grid.h"
-#include "shell/display.h"
-#include "shell/game.h"
+#include "ui/display.h"
+#include "config/settings.h"
 #include "ui/playfield.h"
 
 #ifndef GAME_DIR

@@ -18,13 +18,12 @@
 #include "engine/physics.h"
 #include "engine/recording.h"
 #include "engine/state.h"
+#include "play/play.h"
 #include "platform/scripted.h"
 #include "screen/grid.h"
-#include "shell/display.h"
-#include "shell/game.h"
-#include "shell/settings.h"
-#include "ui/options.h"
-#include "ui/playfield.h"
+#include "ui/display.h"
+#include "config/settings.h"
+#include "engine/present.h"
 
 #ifndef GAME_DIR
 #define GAME_DIR "."
@@ -146,7 +145,7 @@ void BM_MoveTurn(benchmark::State &state) {
         Turns = 0;
         state.ResumeTiming();
         int score = 0;
-        benchmark::DoNotOptimize(play_screen(&CurrentScreen, &score, 0, KeyLetters));
+        benchmark::DoNotOptimize(play_screen(&score, 0));
         turns += Turns;
     }
     state.SetItemsProcessed(turns);
@@ -224,7 +223,7 @@ void BM_PlayBackSolutions(benchmark::State &state) {
             Turns = 0;
             state.ResumeTiming();
             int score = 0;
-            if (!play_screen(&CurrentScreen, &score, moveLimit, KeyLetters)) ++completed;
+            if (!play_screen(&score, moveLimit)) ++completed;
             turns += Turns;
         }
     }

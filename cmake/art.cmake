@@ -19,6 +19,8 @@ set(MKART ${CMAKE_SOURCE_DIR}/tools/mkart)
 set(ART_WORK ${CMAKE_BINARY_DIR}/art)
 file(GLOB ART_MAPS CONFIGURE_DEPENDS ${ART_SRC}/*.txt ${ART_SRC}/sprites/*.txt)
 file(GLOB MKART_SCRIPTS CONFIGURE_DEPENDS ${MKART}/*.py)
+# The symbol-to-sprite table the pictures are drawn with is the game's own.
+list(APPEND MKART_SCRIPTS ${CMAKE_SOURCE_DIR}/src/screen/sprite_symbols.txt)
 
 # The fonts: misc-fixed from xfonts-base (public domain, see assets/art/fonts/FONTS).
 set(FONT_DIR /usr/share/fonts/X11/misc)

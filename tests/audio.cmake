@@ -24,4 +24,5 @@ if(Python3_Interpreter_FOUND)
   add_test(NAME audio.samples
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/mkaudio/check_samples.py
             ${GAME_DIR}/dat/samples.dat ${CMAKE_BINARY_DIR}/audio-work/samples)
+  set_tests_properties(audio.samples PROPERTIES LABELS audio)
 endif()

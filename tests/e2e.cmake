@@ -11,6 +11,7 @@ if(X11_FOUND)
   set_target_properties(e2e-wm-close PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
 add_executable(e2e-render-text ${CMAKE_CURRENT_SOURCE_DIR}/e2e/render_text.c)
+target_include_directories(e2e-render-text PRIVATE ${ALLEGRO_INCLUDE_DIRS})
 target_link_libraries(e2e-render-text ${ALLEGRO_LIBRARIES} m)
 set_target_properties(e2e-render-text PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

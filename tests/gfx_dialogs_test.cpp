@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "shell/display.h"
+#include "ui/display.h"
 #include "ui/dialogs.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
-#include "shell/display.h"
+#include "ui/display.h"
 #include "support/gfx_fixture.h"
 #include "ui/help.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "shell/display.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
+#include "ui/display.h"
+#include "config/settings.h"
+#include "ui/sound.h"
 #include "support/gfx_fixture.h"
 #include "ui/options.h"
 

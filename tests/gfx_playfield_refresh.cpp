@@ -3,7 +3,7 @@
 #include "support/gfx_fixture.h"
 
 #include "platform/platform.h"
-#include "shell/display.h"
+#include "ui/display.h"
 #include "screen/grid.h"
 #include "ui/playfield.h"
 

@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "shell/display.h"
-#include "shell/settings.h"
+#include "ui/display.h"
+#include "config/settings.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/state.h"
-#include "shell/display.h"
-#include "shell/game.h"
+#include "ui/display.h"
+#include "config/settings.h"
 #include "ui/playfield.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/recording.h"
 #include "screen/grid.h"
-#include "shell/display.h"
+#include "ui/display.h"
 #include "ui/status.h"
 
 namespace {
@@ -199,7 +199,7 @@ TEST_F(Status, RedrawScreenShowsBarLineFieldAndTheThreeItems) {
         set_mode(scale);
         strcpy(ScreenName, "");
         clear_to_color(screen, 9);
-        redraw_screen(-1, 3, 150, 2, 9, 0, 0, 0, grid);
+        redraw_screen(-1, 3, 150, 2, 9, grid);
         EXPECT_EQ(count_colour(screen, {0, 0, 640 / scale - 1, 480 / scale - 1}, 9), 0);
         EXPECT_EQ(getpixel(screen, 80 - 40 * scale + 1, 1), 24) << "key bar";
         EXPECT_EQ(getpixel(screen, CellSize / 2, 42 / scale + CellSize * 3 + CellSize / 2), sprite_colour(11))
@@ -214,7 +214,7 @@ TEST_F(Status, RedrawScreenShowsBarLineFieldAndTheThreeItems) {
             EXPECT_TRUE(shows_text(screen, GameFont, "diamonds=  2/9   ", 130 / scale, 460 / scale, 4, 0));
         }
         EXPECT_TRUE(shows_text(screen, GameFont, "maxmoves=no limit", 320 / scale, 460 / scale, 4, 0));
-        redraw_screen(80, 3, 150, 2, 9, 0, 0, 0, grid);
+        redraw_screen(80, 3, 150, 2, 9, grid);
         EXPECT_TRUE(shows_text(screen, GameFont, "  80 moves left   ", 320 / scale, 460 / scale, 4, 0));
     }
 }

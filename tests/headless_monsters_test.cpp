@@ -9,7 +9,8 @@
 #include "engine/physics.h"
 #include "engine/state.h"
 #include "screen/grid.h"
-#include "shell/sound.h"
+#include "config/music.h"
+#include "engine/present.h"
 #include "support/headless_fixture.h"
 
 namespace {

@@ -6,7 +6,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "shell/sound.h"
+#include "config/music.h"
+#include "engine/present.h"
 
 #ifndef TEST_SOURCE_DIR
 #define TEST_SOURCE_DIR "."

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/settings.h"
-#include "shell/sound.h"
+#include "config/settings.h"
+#include "config/music.h"
+#include "engine/present.h"
 #include "support/headless_fixture.h"
 
 namespace {

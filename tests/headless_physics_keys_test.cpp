@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/settings.h"
+#include "config/settings.h"
 #include "support/headless_fixture.h"
 
 namespace {

@@ -8,8 +8,9 @@
 #include "engine/physics.h"
 #include "engine/state.h"
 #include "screen/grid.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
+#include "config/settings.h"
+#include "config/music.h"
+#include "engine/present.h"
 #include "support/headless_fixture.h"
 
 namespace {

@@ -10,8 +10,7 @@
 #include "engine/recording.h"
 #include "engine/state.h"
 #include "headless/headless.h"
-#include "shell/game.h"
-#include "shell/settings.h"
+#include "config/settings.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "engine/recording.h"
 #include "engine/state.h"
 #include "headless/headless.h"
-#include "shell/game.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
+#include "config/settings.h"
+#include "config/music.h"
+#include "engine/present.h"
 
 namespace {
 

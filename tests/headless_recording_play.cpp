@@ -12,8 +12,7 @@
 
 #include "engine/recording.h"
 #include "platform/platform.h"
-#include "shell/game.h"
-#include "shell/settings.h"
+#include "config/settings.h"
 #include "support/headless_fixture.h"
 
 namespace {

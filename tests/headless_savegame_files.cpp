@@ -17,9 +17,8 @@
 #include "platform/platform.h"
 #include "platform/scripted.h"
 #include "screen/grid.h"
-#include "screen/savegame.h"
-#include "shell/game.h"
-#include "shell/settings.h"
+#include "play/play.h"
+#include "config/settings.h"
 
 namespace {
 

@@ -5,8 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/game.h"
-#include "shell/settings.h"
+#include "config/settings.h"
 #include "support/headless_fixture.h"
 
 namespace {

@@ -2,9 +2,10 @@
 // files that are too long or too short.
 #include "headless/headless.h"
 #include "platform/platform.h"
+#include "play/play.h"
 #include "platform/scripted.h"
 #include "screen/grid.h"
-#include "shell/settings.h"
+#include "config/settings.h"
 #include "support/headless_tempdir.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // The command line (only the first option acts) and the movement letters.
 #include "platform/platform.h"
 #include "platform/scripted.h"
-#include "shell/game.h"
+#include "config/settings.h"
 #include "shell/shell.h"
 
 #include <gtest/gtest.h>

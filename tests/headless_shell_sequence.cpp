@@ -1,12 +1,12 @@
 // The screen sequence: what follows each outcome of an attempt, with a stand-in
 // for the turn loop and the headless death screen reading its key from the script.
 #include "engine/state.h"
+#include "play/play.h"
 #include "headless/headless.h"
 #include "platform/platform.h"
 #include "platform/scripted.h"
 #include "screen/grid.h"
-#include "shell/game.h"
-#include "shell/settings.h"
+#include "config/settings.h"
 #include "shell/shell.h"
 #include "support/headless_fixture.h"
 #include "support/headless_tempdir.h"
@@ -33,8 +33,8 @@ std::vector<Call> calls;
 
 // Keeps the turn loop's side of the contract: the score at entry becomes the
 // score at screen start.
-ScreenOutcome stand_in_play_screen(int *screenNumber, int *score, int moveLimit, const char *keyLetters) {
-    calls.push_back({*screenNumber, *score, moveLimit, keyLetters, ScreenName});
+ScreenOutcome stand_in_play_screen(int *score, int moveLimit) {
+    calls.push_back({CurrentScreen, *score, moveLimit, KeyLetters, ScreenName});
     Game.scoreAtStart = *score;
     Attempt a = attempts.empty() ? Attempt{0, "quitting the game"} : attempts.front();
     if (!attempts.empty()) attempts.pop_front();

@@ -1,8 +1,7 @@
 // delvallg.ini: the line rules of the reader, the writer and the first-run question.
 #include "platform/platform.h"
 #include "platform/scripted.h"
-#include "shell/game.h"
-#include "shell/settings.h"
+#include "config/settings.h"
 #include "support/headless_tempdir.h"
 
 #include <cstring>

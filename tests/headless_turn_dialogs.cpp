@@ -5,8 +5,7 @@
 #include "platform/platform.h"
 #include "screen/grid.h"
 #include "support/headless_fixture.h"
-#include "ui/dialogs.h"
-#include "ui/status.h"
+#include "engine/present.h"
 
 namespace {
 

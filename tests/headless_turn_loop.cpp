@@ -8,12 +8,10 @@
 #include "engine/recording.h"
 #include "platform/platform.h"
 #include "screen/grid.h"
-#include "shell/game.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
+#include "config/settings.h"
+#include "config/music.h"
+#include "engine/present.h"
 #include "support/headless_fixture.h"
-#include "ui/options.h"
-#include "ui/playfield.h"
 
 namespace {
 

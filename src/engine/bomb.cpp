@@ -11,7 +11,7 @@
 
 #include "engine/state.h"
 #include "screen/grid.h"
-#include "ui/playfield.h"
+#include "engine/present.h"
 
 // Four sweeps from the corners of the block cover the 24 cells around the
 // bomb's own cell.

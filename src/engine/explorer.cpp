@@ -11,11 +11,8 @@
 #include "engine/state.h"
 #include "platform/platform.h"
 #include "screen/grid.h"
-#include "shell/game.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
-#include "ui/playfield.h"
-#include "ui/status.h"
+#include "config/settings.h"
+#include "engine/present.h"
 
 namespace {
 
@@ -138,7 +135,7 @@ void teleport(int x, int y, int tx, int ty) {
 
 void complete_screen(void) {
     add_score(250);
-    const int screen = AttemptScreen ? *AttemptScreen : CurrentScreen;
+    const int screen = CurrentScreen;
     complete_recording(screen);
     Settings.level = screen + 1;
     if (Settings.midi) start_music();

@@ -13,10 +13,8 @@
 #include "engine/physics.h"
 #include "engine/state.h"
 #include "screen/grid.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
-#include "ui/playfield.h"
-#include "ui/status.h"
+#include "config/settings.h"
+#include "engine/present.h"
 
 MonsterListRecord MonsterList;
 int MonsterAllocationsAllowed = -1;

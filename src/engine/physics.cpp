@@ -22,9 +22,8 @@
 #include "engine/state.h"
 #include "platform/platform.h"
 #include "screen/grid.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
-#include "ui/playfield.h"
+#include "config/settings.h"
+#include "engine/present.h"
 
 int InMotion = 0;
 

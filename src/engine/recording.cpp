@@ -7,11 +7,8 @@
 // movement letters in their canonical form (see recording.h).
 #include "engine/recording.h"
 
-#include "shell/game.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
-#include "ui/dialogs.h"
-#include "ui/status.h"
+#include "config/settings.h"
+#include "engine/present.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -7,8 +7,7 @@
 #include "engine/recording.h"
 #include "engine/state.h"
 #include "screen/grid.h"
-#include "ui/options.h"
-#include "ui/playfield.h"
+#include "engine/present.h"
 
 void reset_play_state(void) {
     Game = GameState();

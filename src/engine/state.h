@@ -1,4 +1,4 @@
-// state.h: GameState, the play state of one attempt, and the turn loop's entry.
+// state.h: GameState, the play state of one attempt, and the world's turn.
 #pragma once
 
 // The explorer's part of GameState, stored by saved games as ten 32-bit integers
@@ -36,16 +36,34 @@ typedef const char *ScreenOutcome;
 // The screen number of a jump outcome, or 0 when the outcome is no jump.
 int jump_target(ScreenOutcome outcome);
 
-// Plays one attempt at the screen in ScreenGrid.
-ScreenOutcome play_screen(int *screenNumber, int *score, int moveLimit, const char *keyLetters);
+// The world's side of one attempt at the screen in ScreenGrid (CurrentScreen),
+// which play_screen (play/) runs turn by turn.
+//
+// Starts an attempt with the given score: scans the grid once, column by
+// column, and fills Game. Returns nullptr, or the cause of a set-up error.
+ScreenOutcome begin_attempt(int score, int moveLimit);
+// The last step of set-up, to which a restore also comes back: the whole display
+// for the attempt, the target on the explorer.
+void redraw_attempt(void);
 
-// The screen number reference of the running attempt (play_screen's first
-// argument); the exit rule reads it. nullptr outside an attempt.
-extern int *AttemptScreen;
+enum KeyResult { GotKey, PlaybackStopped, NoKey };
+// The turn's key, typed (drained, cursor keys as the movement letters, recorded)
+// or played back from RecordBuffer; PlaybackStopped when a typed key stops a
+// playback (the next turn reads it), NoKey when no key could be read.
+KeyResult next_key(int *key);
+// The explorer's target for a key: one cell in the letter's direction, or his own
+// cell for any other key and at the edge of the field.
+void aim(int key);
+// A move turn for a key that is no command: the explorer's move, the moves
+// left, the teleport's arrival and the monsters. Returns 1 when the screen was
+// completed, else 0.
+int move_turn(int key);
+
 // Keys next_key has returned in the running attempt, typed or played.
 extern int AttemptKeys;
-// Called at the end of every move turn, after the monsters' step, with the
-// turn's key; nullptr in the game (the replay tool's --trace sets it).
+// Called at the end of every move turn that did not complete the screen, after
+// the monsters' step, with the turn's key; nullptr in the game (the replay
+// tool's --trace sets it).
 extern void (*MoveTurnHook)(int key);
 
 // Puts GameState, the grid and its name, the MonsterList, the recording and the

@@ -1,54 +1,41 @@
-// turn.cpp: the turn loop and GameState.
+// turn.cpp: GameState and the world's side of a turn.
 //
-// play_screen plays one attempt: set_up_screen scans the grid once, then turns
-// run until a way out. A turn takes one key (typed, or played back from
-// RecordBuffer); a command key acts at once and gives the world no turn, any
-// other key is a move turn: the explorer's move with everything it sets off, the
-// moves-left rule, the teleport's arrival, then the monsters. Owns Game and the
-// order of a turn; the rules of the other engine files run inside that order.
+// An attempt starts with begin_attempt, which scans the grid once. Each turn then
+// takes one key through next_key (typed, or played back from RecordBuffer) and
+// aims at a cell; the turn loop above (play/) acts on the command keys, and any
+// other key is a move turn here: the explorer's move with everything it sets
+// off, the moves-left rule, the teleport's arrival, then the monsters. Owns Game
+// and the order of a move turn; the rules of the other engine files run inside
+// that order.
 #include "engine/state.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "config/settings.h"
 #include "engine/explorer.h"
 #include "engine/monsters.h"
+#include "engine/present.h"
 #include "engine/recording.h"
 #include "platform/platform.h"
 #include "screen/grid.h"
-#include "screen/savegame.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
-#include "ui/dialogs.h"
-#include "ui/help.h"
-#include "ui/options.h"
-#include "ui/playfield.h"
-#include "ui/status.h"
 
 GameState Game;
-int *AttemptScreen = nullptr;
 int AttemptKeys = 0;
 void (*MoveTurnHook)(int key) = nullptr;
 
 namespace {
 
-// The movement letters of the running attempt: up, down, left, right.
-const char *Letters = "kjhl";
-
-enum { CtrlL = 12, CtrlR = 18, CtrlW = 23 };
-
-void set_jump(int screenNumber) {
-    snprintf(Game.causeText, CauseTextSize, "~%d", screenNumber);
-}
-
 bool is_letter(int key) {
     for (int i = 0; i < 4; i++)
-        if (key == (unsigned char)Letters[i]) return true;
+        if (key == (unsigned char)KeyLetters[i]) return true;
     return false;
 }
 
-// Scans the grid once, column by column, and fills Game. Returns nullptr, or the
-// cause of a set-up error.
-const char *set_up_screen(int moveLimit) {
+}  // namespace
+
+ScreenOutcome begin_attempt(int score, int moveLimit) {
+    AttemptKeys = 0;
+    Game.score = score;
     Game.killed = 0;
     Game.placedX = Game.placedY = Game.arrivalX = Game.arrivalY = -1;
     Game.monsterX = Game.monsterY = -1;
@@ -105,16 +92,15 @@ const char *set_up_screen(int moveLimit) {
     return nullptr;
 }
 
-// The last step of set-up, to which a restore also comes back.
-void redraw_attempt(int screenNumber) {
-    redraw_screen(Game.movesLeft, screenNumber, Game.score, Game.diamondsCollected,
-                  Game.diamondsNeeded, Game.monsterX, Game.placedX, Game.placedY, ScreenGrid);
+void redraw_attempt(void) {
+    redraw_screen(Game.movesLeft, CurrentScreen, Game.score, Game.diamondsCollected,
+                  Game.diamondsNeeded, ScreenGrid);
     Game.targetX = Game.explorerX;
     Game.targetY = Game.explorerY;
     Game.teleported = 0;
 }
 
-enum KeyResult { GotKey, PlaybackStopped, NoKey };
+namespace {
 
 // Keyboard mode: one key, typed-ahead keys dropped, cursor keys as letters, and
 // the recording: a letter is stored and uses a move; another printable key but S,
@@ -124,10 +110,10 @@ int typed_key(void) {
     int key = read_key();
     drain_keys();
     switch (key) {
-    case GKEY_UP: key = (unsigned char)Letters[0]; break;
-    case GKEY_DOWN: key = (unsigned char)Letters[1]; break;
-    case GKEY_LEFT: key = (unsigned char)Letters[2]; break;
-    case GKEY_RIGHT: key = (unsigned char)Letters[3]; break;
+    case GKEY_UP: key = (unsigned char)KeyLetters[0]; break;
+    case GKEY_DOWN: key = (unsigned char)KeyLetters[1]; break;
+    case GKEY_LEFT: key = (unsigned char)KeyLetters[2]; break;
+    case GKEY_RIGHT: key = (unsigned char)KeyLetters[3]; break;
     default: break;
     }
     // record_byte also takes the "playback" word away once a byte is stored.
@@ -156,6 +142,8 @@ KeyResult played_key(int *key) {
     return GotKey;
 }
 
+}  // namespace
+
 KeyResult next_key(int *key) {
     if (PlayMode == KeyboardMode) {
         *key = typed_key();
@@ -171,74 +159,16 @@ KeyResult next_key(int *key) {
     return NoKey;
 }
 
-// The explorer's target for a key: one cell in the letter's direction, or his own
-// cell for any other key and at the edge of the field.
 void aim(int key) {
     Game.targetX = Game.explorerX;
     Game.targetY = Game.explorerY;
-    if (key == (unsigned char)Letters[3] && Game.explorerX < GridCols - 1) Game.targetX++;
-    if (key == (unsigned char)Letters[2] && Game.explorerX > 0) Game.targetX--;
-    if (key == (unsigned char)Letters[1] && Game.explorerY < GridRows - 1) Game.targetY++;
-    if (key == (unsigned char)Letters[0] && Game.explorerY > 0) Game.targetY--;
+    if (key == (unsigned char)KeyLetters[3] && Game.explorerX < GridCols - 1) Game.targetX++;
+    if (key == (unsigned char)KeyLetters[2] && Game.explorerX > 0) Game.targetX--;
+    if (key == (unsigned char)KeyLetters[1] && Game.explorerY < GridRows - 1) Game.targetY++;
+    if (key == (unsigned char)KeyLetters[0] && Game.explorerY > 0) Game.targetY--;
 }
 
-enum CommandResult { NotCommand, Handled, EndsAttempt };
-
-// The command keys, in the order they are tested. None gives the world a turn.
-CommandResult command(int key, int *screenNumber) {
-    switch (key) {
-    case GKEY_F1: show_help(); return Handled;
-    case GKEY_F2: show_about(); return Handled;
-    case GKEY_F4:
-        mark_restart();  // the end marker, when this attempt recorded or played a key
-        Game.score = Game.scoreAtStart;
-        set_jump(*screenNumber);
-        return EndsAttempt;
-    case GKEY_ESC: set_cause("quitting the game"); return EndsAttempt;
-    case GKEY_F3:
-        FullView = 1 - FullView;
-        if (FullView == 1) clear_below_playfield();
-        return Handled;
-    case EndMarker:
-        if (PlayMode == PlaybackMode) end_playback_at_marker();
-        return Handled;
-    case GKEY_F5:
-        if (PlaybackAvailable != 0) {
-            PlayMode = PlaybackMode;
-            PlaybackAvailable = 0;
-            draw_key_bar();
-        }
-        return Handled;
-    case GKEY_F6:
-        options_menu();
-        if (!ReloadScreen) return Handled;
-        set_jump(Settings.level);
-        if (Settings.midi) start_music();
-        return EndsAttempt;
-    case 'S': save_game(*screenNumber, Game.score, Settings.audio, Game.movesLeft); return Handled;
-    case 'R': {
-        SavedExplorerState restored;
-        if (restore_game(screenNumber, &Game.score, &Settings.audio, &Game.movesLeft, &restored) == 0)
-            static_cast<SavedExplorerState &>(Game) = restored;
-        redraw_attempt(*screenNumber);
-        return Handled;
-    }
-    case CtrlL:
-        if (RecordPos != 0) {
-            message_box("First press F4 to restart");
-        } else {
-            if (read_solution(*screenNumber) >= 0) PlaybackAvailable = 1;
-            draw_key_bar();
-        }
-        return Handled;
-    case CtrlR:
-        if (read_solution(0) >= 0) PlaybackAvailable = 1;
-        draw_key_bar();
-        return Handled;
-    case CtrlW: write_solution(-1); return Handled;
-    default: return NotCommand;
-    }
-}
+namespace {
 
 // One move turn after the explorer's move: the moves line, running out of
 // moves, the teleport's arrival, then the monsters, whatever killed holds, so a
@@ -261,36 +191,14 @@ void finish_move_turn(void) {
     Game.killed += move_monsters();
 }
 
-ScreenOutcome turns(int *screenNumber) {
-    for (;;) {
-        if (Game.killed != 0) {
-            // The end marker goes two keys back in keyboard mode; either way the
-            // attempt can be played back.
-            mark_death();
-            PlaybackAvailable = 1;
-            return Game.causeText;
-        }
-        refresh_playfield();
-        int key = 0;
-        KeyResult got = next_key(&key);
-        if (got == PlaybackStopped) continue;
-        if (got == NoKey) {
-            // No key could be read: go back to keyboard mode, so that the next turn
-            // reads the keyboard, and give the world no turn.
-            PlayMode = KeyboardMode;
-            continue;
-        }
-        aim(key);
-        CommandResult c = command(key, screenNumber);
-        if (c == EndsAttempt) return Game.causeText;
-        if (c == Handled) continue;
-        if (move_explorer()) return nullptr;
-        finish_move_turn();
-        if (MoveTurnHook) MoveTurnHook(key);
-    }
-}
-
 }  // namespace
+
+int move_turn(int key) {
+    if (move_explorer()) return 1;
+    finish_move_turn();
+    if (MoveTurnHook) MoveTurnHook(key);
+    return 0;
+}
 
 void set_cause(const char *text) {
     strncpy(Game.causeText, text, CauseTextSize - 1);
@@ -302,17 +210,3 @@ int jump_target(ScreenOutcome outcome) {
     return atoi(outcome + 1);
 }
 
-ScreenOutcome play_screen(int *screenNumber, int *score, int moveLimit, const char *keyLetters) {
-    Letters = keyLetters;
-    AttemptScreen = screenNumber;
-    AttemptKeys = 0;
-    Game.score = *score;
-    ScreenOutcome outcome = set_up_screen(moveLimit);
-    if (!outcome) {
-        redraw_attempt(*screenNumber);
-        outcome = turns(screenNumber);
-    }
-    *score = Game.score;
-    AttemptScreen = nullptr;
-    return outcome;
-}

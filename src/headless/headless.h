@@ -34,5 +34,9 @@ struct HeadlessOptions {
 
 extern HeadlessOptions Headless;
 
+// The prompts' text field: the scripted answer, or with dialogsReadKeys the
+// game's editing rules (text_field_step) without the drawing.
+void read_text_field(char *buffer, int max, int x, int y, int colour);
+
 // Puts the headless options back to their defaults and empties the log.
 void reset_headless(void);

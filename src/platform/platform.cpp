@@ -1,10 +1,9 @@
-// platform.cpp: keyboard, console and clock over the terminal, the library's
-// keyboard or a script. Owns the keyboard source, the pending scan code of
+// platform.cpp: keyboard, console and clock over the terminal, a keyboard
+// device (the game window's, which the presentation provides) or a script. Owns the keyboard source, the pending scan code of
 // read_key_byte and the close request of the game window.
 #include "platform/platform.h"
 #include "platform/scripted.h"
 
-#include <allegro.h>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -15,10 +14,11 @@
 
 namespace {
 
-enum class Source { Terminal, Library, Script };
+enum class Source { Terminal, Device, Script };
 
 Source source = Source::Terminal;
 ScriptedPlatform *script = nullptr;
+const KeyboardDevice *device = nullptr;
 int pendingScan = -1;  // the scan code read_key_byte owes after a zero byte
 int keyReads = 0;      // whole keys taken since the start, for key_reads()
 bool terminalEnded = false;  // standard input reached its end: no key will ever wait
@@ -41,51 +41,13 @@ void sleep_ms(int ms) {
     }
 }
 
-// --- the library's keyboard -------------------------------------------------
+// --- a keyboard device (the game window's) ---------------------------------
 
-// Allegro's own scan codes are not PC scan codes (several collide with PC codes
-// of other keys), so extended keys are translated here, once.
-}  // namespace
-
-int translate_library_key(int k) {
-    int scan = k >> 8;
-    int ascii = k & 0xff;
-    switch (scan) {
-    case KEY_DEL: case KEY_DEL_PAD: return GKEY_DELETE;
-    case KEY_UP: return GKEY_UP;
-    case KEY_DOWN: return GKEY_DOWN;
-    case KEY_LEFT: return GKEY_LEFT;
-    case KEY_RIGHT: return GKEY_RIGHT;
-    default: break;
-    }
-    if (ascii != 0) return ascii;
-    switch (scan) {
-    case KEY_8_PAD: return GKEY_UP;
-    case KEY_2_PAD: return GKEY_DOWN;
-    case KEY_4_PAD: return GKEY_LEFT;
-    case KEY_6_PAD: return GKEY_RIGHT;
-    case KEY_F1: case KEY_F2: case KEY_F3: case KEY_F4: case KEY_F5:
-    case KEY_F6: case KEY_F7: case KEY_F8: case KEY_F9: case KEY_F10:
-        return GKEY_EXTENDED + 59 + (scan - KEY_F1);
-    case KEY_F11: return GKEY_EXTENDED + 87;
-    case KEY_F12: return GKEY_EXTENDED + 88;
-    case KEY_HOME: case KEY_7_PAD: return GKEY_EXTENDED + 71;
-    case KEY_PGUP: case KEY_9_PAD: return GKEY_EXTENDED + 73;
-    case KEY_END: case KEY_1_PAD: return GKEY_EXTENDED + 79;
-    case KEY_PGDN: case KEY_3_PAD: return GKEY_EXTENDED + 81;
-    case KEY_INSERT: case KEY_0_PAD: return GKEY_EXTENDED + 82;
-    case KEY_5_PAD: return GKEY_EXTENDED + 76;
-    default: return GKEY_EXTENDED;
-    }
-}
-
-namespace {
-
-int library_read_key(void) {
+int device_read_key(void) {
     for (;;) {
         check_close();
-        if (keypressed()) return translate_library_key(readkey());
-        rest(2);
+        if (device->key_pressed()) return device->read_key();
+        device->rest(2);
     }
 }
 
@@ -205,7 +167,7 @@ int key_waiting(void) {
     if (pendingScan >= 0) return 1;
     switch (source) {
     case Source::Script: return !script->keys.empty() && script->keys.front().typedAhead;
-    case Source::Library: check_close(); return keypressed() ? 1 : 0;
+    case Source::Device: check_close(); return device->key_pressed() ? 1 : 0;
     default: return terminal_key_waiting();
     }
 }
@@ -219,7 +181,7 @@ int read_key(void) {
     }
     switch (source) {
     case Source::Script: return script_read_key();
-    case Source::Library: return library_read_key();
+    case Source::Device: return device_read_key();
     default: return terminal_read_key();
     }
 }
@@ -263,8 +225,8 @@ void library_rest(int ms) {
         return;
     }
     check_close();
-    if (source == Source::Library)
-        rest(ms);
+    if (source == Source::Device)
+        device->rest(ms);
     else
         sleep_ms(ms);
     check_close();
@@ -318,8 +280,9 @@ void platform_use_terminal(void) {
     pendingScan = -1;
 }
 
-void platform_use_library(void) {
-    source = Source::Library;
+void platform_use_device(const KeyboardDevice *d) {
+    source = Source::Device;
+    device = d;
     pendingScan = -1;
 }
 

@@ -3,7 +3,9 @@
 // Everything above this layer sees keys as game key codes (below), waits through
 // wait_ms/library_rest and writes to the console through console_out/console_err.
 // There are three keyboard sources: the terminal (before the game window exists),
-// the library's keyboard (once it does) and a script (tests and the replay tool).
+// a keyboard device (the game window's, once it exists: the presentation hands it
+// in, so that this layer never needs the library) and a script (tests and the
+// replay tool).
 #pragma once
 
 // Game key codes: the character code for ordinary keys, 256 + PC scan code for
@@ -56,13 +58,18 @@ int console_read_char(void);
 // standard input it does not wait.
 void console_wait_key(void);
 
-// The game key code of a key as the library's readkey() gives it (its own scan
-// code in the high byte, the character in the low byte).
-int translate_library_key(int allegroKey);
+// A keyboard that another layer provides. read_key is called only after
+// key_pressed said yes, and returns that key's game key code; rest is the
+// device's own pause, used for library_rest and between polls.
+struct KeyboardDevice {
+    int (*key_pressed)(void);
+    int (*read_key)(void);
+    void (*rest)(int ms);
+};
 
 // Keyboard sources.
 void platform_use_terminal(void);  // the default
-void platform_use_library(void);   // after the library's keyboard is installed
+void platform_use_device(const KeyboardDevice *device);  // kept, not copied
 
 // Called by the keyboard reads and the waits when the player has asked the game
 // window to close; the handler leaves the game and does not return.

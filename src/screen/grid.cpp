@@ -3,10 +3,10 @@
 // file that cannot be opened leaves the previous screen in place.
 #include "screen/grid.h"
 
+#include "config/settings.h"
 #include "platform/textfile.h"
-#include "shell/settings.h"
-#include "ui/dialogs.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -36,14 +36,20 @@ void read_row(FILE *f, char *row) {
 
 }  // namespace
 
-int read_screen(int screenNumber, int *moveLimit) {
+void set_notice(FileNotice *notice, FileNotice::Channel channel, const char *fmt, ...) {
+    notice->channel = channel;
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(notice->text, sizeof notice->text, fmt, ap);
+    va_end(ap);
+}
+
+int load_screen_file(int screenNumber, int *moveLimit, FileNotice *notice) {
     char path[64];
     snprintf(path, sizeof path, "%s/screen.%d", LevelDirectory, screenNumber);
     FILE *f = fopen(path, "r");
     if (f == nullptr) {
-        char text[64];
-        snprintf(text, sizeof text, "File for screen %d unavailable.", screenNumber);
-        message_box(text);
+        set_notice(notice, FileNotice::MessageBox, "File for screen %d unavailable.", screenNumber);
         return -1;
     }
 

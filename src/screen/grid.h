@@ -4,6 +4,7 @@
 // row is the line end as read and never a cell. The engine changes the grid in
 // place, the playfield drawing reads it, saved games store all 656 bytes.
 #pragma once
+#include "screen/notice.h"
 
 enum { GridRows = 16, GridCols = 40, GridRowBytes = 41, GridBytes = GridRows * GridRowBytes };
 enum { ScreenNameSize = 64, ScreenNameMax = 60 };
@@ -20,6 +21,7 @@ inline void set_cell(int x, int y, char symbol) {
 inline bool is_empty_cell(int x, int y) { return in_field(x, y) && ScreenGrid[y][x] == ' '; }
 
 // Reads "<LevelDirectory>/screen.<n>" into the grid, ScreenName and *moveLimit.
-// Returns 0, or -1 (after the "File for screen %d unavailable." box) when the file
-// cannot be opened; nothing changes then.
-int read_screen(int screenNumber, int *moveLimit);
+// Returns 0, or -1 with the message box "File for screen %d unavailable." in
+// *notice when the file cannot be opened; nothing changes then. (read_screen in
+// play/play.h shows the notice too.)
+int load_screen_file(int screenNumber, int *moveLimit, FileNotice *notice);

@@ -1,11 +1,13 @@
 // main.cpp: the game's entry point: the start-up in its fixed order, then the
 // screen sequence until the player leaves on the death screen.
+#include "config/music.h"
+#include "config/settings.h"
+#include "engine/present.h"
 #include "engine/recording.h"
-#include "engine/state.h"
-#include "shell/display.h"
-#include "shell/settings.h"
+#include "play/play.h"
 #include "shell/shell.h"
-#include "shell/sound.h"
+#include "ui/display.h"
+#include "ui/startup.h"
 
 #include <allegro.h>
 #include <cstdlib>

@@ -7,13 +7,12 @@
 // background as the status items expect: solid colour 1 after the message boxes
 // and the death screen, solid colour 0 after the completion screen.
 #include "ui/dialogs.h"
-#include "ui/textfield.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/display.h"
+#include "ui/display.h"
 
 namespace {
 
@@ -48,12 +47,6 @@ void text_at(FONT *f, const char *text, int x, int y) {
     textout(screen, f, text, x / ScaleFactor, y / ScaleFactor, TextColour);
 }
 
-// Waits for one key and drops all of it: an extended key's scan code is taken
-// too, so that it cannot reach the turn loop as a key of its own.
-void wait_and_drop_key(void) {
-    if (read_key_byte() == 0) read_key_byte();
-}
-
 const char *const CompletionLines[2][4] = {
     {"Congratulations, you completed this level", "for the first time. The solution has been",
      "saved in the subdrectory solu. Please ", "e-mail the solutions to me."},
@@ -80,7 +73,7 @@ void draw_message_box(const char *text, int early) {
 static void run_message_box(const char *text, int early) {
     drain_keys();  // a key typed before the box appeared does not close it
     draw_message_box(text, early);
-    wait_and_drop_key();
+    dialog_wait_key();
     fill(message_rect(early), 0);
     text_mode(1);
 }
@@ -102,14 +95,10 @@ void draw_death_box(const char *cause) {
 
 int death_screen(const char *cause) {
     draw_death_box(cause);
-    // Keys typed in the first half second (the move that killed, held down) are
-    // dropped, so that the player sees the box before answering it.
-    library_rest(500);
     text_mode(1);
-    drain_keys();
-    int key = read_key();
+    int answer = death_screen_answer();
     fill(death_rect(), 0);
-    return key == GKEY_ESC ? 1 : 0;
+    return answer;
 }
 
 void draw_completion_box(int kind) {
@@ -124,10 +113,7 @@ void draw_completion_box(int kind) {
 void completion_screen(int kind) {
     draw_completion_box(kind);
     text_mode(0);
-    // The box stays at least two seconds; a key pressed meanwhile is not drained,
-    // so it closes the box as soon as the pause ends.
-    library_rest(2000);
-    wait_and_drop_key();
+    completion_screen_wait();
     fill(completion_rect(), 0);
 }
 

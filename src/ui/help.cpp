@@ -7,9 +7,10 @@
 
 #include <allegro.h>
 
+#include "config/settings.h"
 #include "platform/platform.h"
-#include "shell/display.h"
-#include "shell/game.h"
+#include "screen/symbols.h"
+#include "ui/display.h"
 #include "ui/status.h"
 
 #include <cstring>
@@ -40,10 +41,8 @@ enum { LegendEntries = 17 };
 // The sprite object of a symbol in the sprite files; 6 (the empty cell) for
 // anything else.
 int sprite_object(char symbol) {
-    static const char Symbols[] = "A<>S\\^ BO+*:X@!M?#=/T~C";
-    if (symbol == '?') return 6;  // object 16 is the palette, never a sprite
-    const char *p = strchr(Symbols, symbol);
-    return (p && symbol) ? (int)(p - Symbols) : 6;
+    int object = symbol_sprite(symbol);
+    return object >= 0 ? object : 6;
 }
 
 // The help box (legend and text pages) and the about box, inclusive.

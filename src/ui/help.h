@@ -1,15 +1,11 @@
-// help.h: the legend and help pages (F1) and the about box (F2).
-//
-// The turn loop includes this header, so it names the library's bitmap and font
-// types without including the library.
+// help.h: the legend and help pages (F1) and the about box (F2); show_help and
+// show_about are in engine/present.h.
 #pragma once
 #include <cstdio>
+#include "engine/present.h"
 
 struct BITMAP;
 struct FONT;
-
-void show_help(void);
-void show_about(void);
 
 #define HELP_FILE "help.txt"
 

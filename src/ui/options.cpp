@@ -8,15 +8,14 @@
 
 #include "platform/platform.h"
 #include "screen/grid.h"
-#include "shell/display.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
+#include "ui/display.h"
+#include "config/settings.h"
+#include "ui/sound.h"
 #include "ui/playfield.h"
 
 #include <allegro.h>
 #include <cstdio>
 
-int ReloadScreen = 0;
 
 namespace {
 

@@ -1,9 +1,7 @@
-// options.h: the options menu (F6).
+// options.h: the options menu (F6; options_menu and ReloadScreen are in
+// engine/present.h).
 #pragma once
-
-extern int ReloadScreen;  // set by the menu when the level set or starting level changed
-
-void options_menu(void);
+#include "engine/present.h"
 
 // The menu's items, top to bottom.
 enum OptionItem {

@@ -1,6 +1,6 @@
 // playfield.cpp: drawing the ScreenGrid on PlayfieldBitmap and showing it.
 //
-// Owns FullView, the background tile of the screen being played and the part of
+// Owns the background tile of the screen being played and the part of
 // PlayfieldBitmap drawn since the display last showed it. Cells are only ever
 // drawn on PlayfieldBitmap; the display changes only in refresh_playfield (one
 // blit or one stretch_blit) and clear_below_playfield.
@@ -8,29 +8,15 @@
 
 #include <cstdio>
 
+#include "config/settings.h"
 #include "engine/state.h"
 #include "platform/platform.h"
-#include "shell/display.h"
-#include "shell/game.h"
-
-int FullView = 1;
+#include "screen/symbols.h"
+#include "ui/display.h"
 
 namespace {
 
 int BackgroundTile = FirstTileObject + 1;  // set by draw_grid for CurrentScreen
-
-// Sprite object of each symbol; -1 for a symbol without a sprite of its own.
-struct SymbolTable {
-    signed char object[256];
-    SymbolTable() {
-        for (int i = 0; i < 256; i++) object[i] = -1;
-        const char *symbols = "A<>S\\^ BO+*:X@!M";  // objects 0-15
-        for (int i = 0; symbols[i]; i++) object[(unsigned char)symbols[i]] = (signed char)i;
-        const char *more = "#=/T~C";                  // objects 17-22
-        for (int i = 0; more[i]; i++) object[(unsigned char)more[i]] = (signed char)(17 + i);
-    }
-};
-const SymbolTable Symbols;
 
 enum { EmptyCellObject = 6 };
 
@@ -66,8 +52,6 @@ BITMAP *sprite(int object) { return (BITMAP *)SpriteData[object].dat; }
 
 }  // namespace
 
-int background_tile(int screenNumber) { return FirstTileObject + screenNumber % 5; }
-
 void draw_cell(int row, int column, char symbol) {
     // Drawing without sprite data would read freed memory; the loader never
     // leaves the game without a set, but a cell asked for before it is loaded
@@ -86,7 +70,7 @@ void draw_cell(int row, int column, char symbol) {
     default: draw_sprite_vh_flip(PlayfieldBitmap, tile, x, y); break;
     }
 
-    int object = Symbols.object[(unsigned char)symbol];
+    int object = symbol_sprite(symbol);
     if (object >= 0) {
         draw_sprite(PlayfieldBitmap, sprite(object), x, y);
         return;

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "engine/recording.h"
-#include "shell/display.h"
+#include "ui/display.h"
 #include "ui/playfield.h"
 
 namespace {
@@ -27,9 +27,6 @@ enum {
 
 const char *const ButtonWords[ButtonCount] = {"quit", "help", "about", "size",
                                               "restart", "playback", "configure"};
-
-// The placeholder an unnamed screen gets: "no name" and 12 spaces.
-const char NoName[] = "no name            ";
 
 void status_text(const char *text, int x, int y) {
     textout(screen, GameFont, text, x / ScaleFactor, y / ScaleFactor, TextColour);
@@ -64,7 +61,7 @@ void draw_key_bar(void) {
 }
 
 void redraw_screen(int movesLeft, int screenNumber, int score, int diamondsCollected,
-                   int diamondsNeeded, int, int, int, const char (*grid)[GridRowBytes]) {
+                   int diamondsNeeded, const char (*grid)[GridRowBytes]) {
     clear_to_color(screen, 0);
     draw_key_bar();
     show_screen_line(screenNumber, ScreenName);
@@ -81,7 +78,7 @@ void redraw_screen(int movesLeft, int screenNumber, int score, int diamondsColle
 // it was read with; the line shows the name without it, because the font has no
 // picture for a line feed and would draw a stand-in character there.
 void show_screen_line(int screenNumber, char *name) {
-    if (name[0] == 0 || name[0] == '#') memcpy(name, NoName, sizeof NoName);
+    fill_name_placeholder(name);
     char text[96];
     int shown = (int)strcspn(name, "\r\n");
     snprintf(text, sizeof text, "screen %2d :%.*s", screenNumber, shown, name);

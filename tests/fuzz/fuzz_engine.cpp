@@ -11,7 +11,7 @@
 #include "fuzz/support.h"
 #include "platform/platform.h"
 #include "screen/grid.h"
-#include "shell/game.h"
+#include "config/settings.h"
 #include "support/headless_fixture.h"
 
 namespace {

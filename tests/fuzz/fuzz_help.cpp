@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "fuzz/support.h"
-#include "shell/display.h"
+#include "ui/display.h"
 #include "support/gfx_fixture.h"
 #include "ui/help.h"
 

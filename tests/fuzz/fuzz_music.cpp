@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "fuzz/support.h"
-#include "shell/sound.h"
+#include "config/music.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz_start();

@@ -9,7 +9,7 @@
 #include "engine/state.h"
 #include "fuzz/support.h"
 #include "screen/grid.h"
-#include "screen/savegame.h"
+#include "play/play.h"
 #include "support/headless_fixture.h"
 
 namespace {

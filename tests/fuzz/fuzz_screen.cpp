@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "fuzz/support.h"
+#include "play/play.h"
 #include "screen/grid.h"
-#include "shell/settings.h"
+#include "config/settings.h"
 #include "support/headless_fixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

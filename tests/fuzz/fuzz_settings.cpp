@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "fuzz/support.h"
-#include "shell/game.h"
-#include "shell/settings.h"
+#include "config/settings.h"
+#include "config/settings.h"
 
 namespace {
 bool same(const SettingsRecord &a, const SettingsRecord &b) {

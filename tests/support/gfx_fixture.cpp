@@ -10,9 +10,8 @@
 #include "engine/recording.h"
 #include "platform/platform.h"
 #include "engine/state.h"
-#include "shell/display.h"
-#include "shell/game.h"
-#include "shell/settings.h"
+#include "ui/display.h"
+#include "config/settings.h"
 #include "ui/playfield.h"
 
 #ifndef GAME_DIR

@@ -5,11 +5,10 @@
 #include "engine/monsters.h"
 #include "engine/physics.h"
 #include "engine/recording.h"
+#include "play/play.h"
 #include "screen/grid.h"
-#include "shell/game.h"
-#include "shell/settings.h"
-#include "ui/options.h"
-#include "ui/playfield.h"
+#include "config/settings.h"
+#include "engine/present.h"
 
 static ScriptedPlatform Script;
 
@@ -65,7 +64,7 @@ Attempt play_script(int moveLimit, int score) {
     Script.err.clear();
     const int keysBefore = Script.keysRead;
     int s = score;
-    ScreenOutcome outcome = play_screen(&CurrentScreen, &s, moveLimit, KeyLetters);
+    ScreenOutcome outcome = play_screen(&s, moveLimit);
     Attempt a;
     a.completed = outcome == nullptr;
     a.outcome = outcome ? outcome : "";

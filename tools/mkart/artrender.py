@@ -1,9 +1,19 @@
 """Drawing cells the way the game does: the background tile, mirrored by the
 cell's parity, with the symbol's sprite drawn masked (colour 0 transparent)."""
+import os
 
-SYMBOLS = {"A": 0, "<": 1, ">": 2, "S": 3, "\\": 4, "^": 5, " ": 6, "B": 7, "O": 8,
-           "+": 9, "*": 10, ":": 11, "X": 12, "@": 13, "!": 14, "M": 15, "#": 17,
-           "=": 18, "/": 19, "T": 20, "~": 21, "C": 22}
+
+def _sprite_symbols():
+    """The game's symbol-to-sprite table (src/screen/sprite_symbols.txt): the
+    sprite object of each symbol; object 16, the palette, shows none."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "screen",
+                        "sprite_symbols.txt")
+    with open(path, encoding="ascii") as f:
+        line = next(l.rstrip("\n") for l in f if not l.startswith("# "))
+    return {symbol: n for n, symbol in enumerate(line) if n != 16}
+
+
+SYMBOLS = _sprite_symbols()
 
 
 def blit_masked(canvas, x, y, pixels, size, hflip=False, vflip=False, masked=True):

@@ -18,14 +18,13 @@
 #include "engine/physics.h"
 #include "engine/recording.h"
 #include "engine/state.h"
+#include "play/play.h"
 #include "headless/headless.h"
 #include "platform/platform.h"
 #include "platform/scripted.h"
 #include "screen/grid.h"
-#include "shell/game.h"
-#include "shell/settings.h"
-#include "ui/options.h"
-#include "ui/playfield.h"
+#include "config/settings.h"
+#include "engine/present.h"
 
 namespace {
 
@@ -347,7 +346,7 @@ int play_one(const Options &o) {
 
     if (o.trace) MoveTurnHook = trace_turn;
     int score = o.score;
-    ScreenOutcome outcome = play_screen(&CurrentScreen, &score, moveLimit, KeyLetters);
+    ScreenOutcome outcome = play_screen(&score, moveLimit);
     MoveTurnHook = nullptr;
     fflush(stdout);
     forward_console();
@@ -398,7 +397,7 @@ int check_level(const Options &o) {
             return ExitUsage;
         }
         int score = 0;
-        ScreenOutcome outcome = play_screen(&CurrentScreen, &score, moveLimit, KeyLetters);
+        ScreenOutcome outcome = play_screen(&score, moveLimit);
         fflush(stdout);
         forward_console();
         if (outcome) {

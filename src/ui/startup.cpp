@@ -1,4 +1,4 @@
-// gfx_startup.cpp: the start-up steps that use the library (library, sound, the
+// startup.cpp: the start-up steps that use the library (library, sound, the
 // cover, the display modes), the game window's close button and the way out of
 // the game.
 //
@@ -7,12 +7,12 @@
 // colours: a full-screen mode would change the desktop's resolution, and the
 // X11 library has no mode-X. Every mode set resets the palette, so whoever draws
 // next sets it again (the cover its own, load_resources the sprite palette).
-#include "shell/shell.h"
+#include "ui/startup.h"
 
+#include "config/settings.h"
 #include "platform/platform.h"
-#include "shell/display.h"
-#include "shell/game.h"
-#include "shell/settings.h"
+#include "ui/display.h"
+#include "ui/keyboard.h"
 
 #include <allegro.h>
 #include <cstdlib>
@@ -81,7 +81,7 @@ void show_title(void) {
         exit(1);
     }
     install_keyboard();
-    platform_use_library();
+    use_library_keyboard();
     set_close_button_callback(close_button_pressed);
     platform_set_close_handler(leave_game);
 
@@ -119,6 +119,10 @@ void set_game_display(void) {
         console_err("Delvirk cannot open its window: %s\n", allegro_error);
         exit(1);
     }
+}
+
+void print_closing_line(void) {
+    console_out("Thank you for playing Delvirk, from the Delvirk developers.\n");
 }
 
 void leave_game(void) {

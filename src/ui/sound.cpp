@@ -1,13 +1,13 @@
-// gfx_sound.cpp: music and sound effects through the library.
+// sound.cpp: music and sound effects through the library.
 //
 // Owns CurrentMidi and MusicLoaded. The start-up sequence also uses CurrentMidi for
 // the cover track, which it frees itself; from then on the variable holds the
 // track of the screen being played. The library plays both from its own
 // interrupts; this file only decides what to start and when to free it.
-#include "shell/sound.h"
+#include "ui/sound.h"
 
-#include "shell/display.h"
-#include "shell/settings.h"
+#include "ui/display.h"
+#include "config/settings.h"
 #include "ui/dialogs.h"
 
 #include <allegro.h>

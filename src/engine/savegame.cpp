@@ -7,17 +7,15 @@
 // Every field is written and read on its own, so the file does not depend on how
 // the compiler lays out a struct.
 //
-// restore_game reads and checks the whole file into local copies first and
+// read_saved_game reads and checks the whole file into local copies first and
 // installs it only when it is complete and every value is one the game can play
 // with; a refused file changes nothing. It replaces the grid, the explorer block,
 // the MonsterList, ScreenName and the four header values it is given.
-#include "screen/savegame.h"
+#include "engine/savegame.h"
 
 #include "engine/monsters.h"
 #include "engine/state.h"
-#include "platform/platform.h"
 #include "screen/grid.h"
-#include "ui/dialogs.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -155,17 +153,10 @@ bool monster_playable(const MonsterRecord &m) {
     return in_field(m.x, m.y) && one_step(m.dx, m.dy) && m.under != 0;
 }
 
-const char *save_name(char *buffer, void (*ask)(char *)) {
-    const char *env = getenv("SAVENAME");
-    if (env) return env;
-    ask(buffer);
-    return buffer;
-}
-
-void report(const char *format, const char *name) {
+void report(FileNotice *notice, const char *format, const char *name) {
     char text[NameBufferSize + 40];
     snprintf(text, sizeof text, format, name);
-    message_box(text);
+    set_notice(notice, FileNotice::MessageBox, "%s", text);
 }
 
 int count_active_monsters(void) {
@@ -191,13 +182,12 @@ bool reserve_monster_nodes(int count) {
 
 }  // namespace
 
-void save_game(int screenNumber, int score, int audio, int movesLeft) {
-    char typed[PromptNameMax + 1];
-    const char *name = save_name(typed, ask_save_game_name);
+int write_saved_game(const char *name, int screenNumber, int score, int audio, int movesLeft,
+                     FileNotice *notice) {
     FILE *f = fopen(name, "wb");
     if (!f) {
-        console_err("%s: %s\n", name, strerror(errno));
-        return;
+        set_notice(notice, FileNotice::ConsoleError, "%s: %s\n", name, strerror(errno));
+        return -1;
     }
     std::vector<unsigned char> out;
     int count = count_active_monsters();
@@ -211,24 +201,21 @@ void save_game(int screenNumber, int score, int audio, int movesLeft) {
         }
     }
     if (fwrite(out.data(), 1, out.size(), f) != out.size() || fflush(f) != 0) {
-        char text[NameBufferSize + 40];
-        snprintf(text, sizeof text, "Write error on '%s'\n", name);
-        message_box(text);
+        report(notice, "Write error on '%s'\n", name);
         fclose(f);
-        return;
+        return -1;
     }
     fwrite(ScreenName, 1, strlen(ScreenName), f);
     fclose(f);
-    show_prompt_label("Game saved.");
+    set_notice(notice, FileNotice::PromptLabel, "Game saved.");
+    return 0;
 }
 
-int restore_game(int *screenNumber, int *score, int *audio, int *movesLeft,
-                 SavedExplorerState *explorer) {
-    char typed[PromptNameMax + 1];
-    const char *name = save_name(typed, ask_restore_game_name);
+int read_saved_game(const char *name, int *screenNumber, int *score, int *audio, int *movesLeft,
+                    SavedExplorerState *explorer, FileNotice *notice) {
     FILE *f = fopen(name, "rb");
     if (!f) {
-        report("Cannot find file %s", name);
+        report(notice, "Cannot find file %s", name);
         return -1;
     }
     // The longest file the game can use: every cell a baby monster, a full name.
@@ -237,7 +224,7 @@ int restore_game(int *screenNumber, int *score, int *audio, int *movesLeft,
     bool failed = ferror(f) != 0;
     fclose(f);
     if (failed || size < (size_t)BodyStart) {
-        report("Read error on %s", name);
+        report(notice, "Read error on %s", name);
         return -1;
     }
 
@@ -246,19 +233,19 @@ int restore_game(int *screenNumber, int *score, int *audio, int *movesLeft,
     get_grid(data.data() + HeaderBytes, grid);
     SavedExplorerState state = get_explorer(data.data() + HeaderBytes + GridBytes);
     if (h.count < 0 || h.count > MaxRecords || !grid_playable(grid) || !explorer_playable(state)) {
-        report("Read error on %s", name);
+        report(notice, "Read error on %s", name);
         return -1;
     }
     std::vector<MonsterRecord> monsters;
     size_t at = BodyStart;
     for (int i = 0; i < h.count; i++, at += MonsterRecordBytes) {
         if (size < at + MonsterRecordBytes) {
-            message_box("Monster read error");
+            set_notice(notice, FileNotice::MessageBox, "Monster read error");
             return -1;
         }
         monsters.push_back(get_monster(data.data() + at));
         if (!monster_playable(monsters.back())) {
-            report("Read error on %s", name);
+            report(notice, "Read error on %s", name);
             return -1;
         }
     }
@@ -277,7 +264,7 @@ int restore_game(int *screenNumber, int *score, int *audio, int *movesLeft,
         screenName[n] = 0;
     }
     if (!reserve_monster_nodes(h.count)) {
-        message_box("Monster alloc error");
+        set_notice(notice, FileNotice::MessageBox, "Monster alloc error");
         return -1;
     }
 

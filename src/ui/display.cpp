@@ -1,4 +1,4 @@
-// gfx_display.cpp: the cover picture, the off-screen bitmaps and the data files
+// display.cpp: the cover picture, the off-screen bitmaps and the data files
 // of the game display (sprites, fonts, samples).
 //
 // Owns ScaleFactor, CellSize, GameFont, the two off-screen bitmaps and the loaded
@@ -6,12 +6,12 @@
 // the end, except SpriteData, which the options menu replaces when the sprite set
 // changes. A data file is checked where it enters: one that lacks an object the
 // drawing code reads counts as not loaded.
-#include "shell/display.h"
+#include "ui/display.h"
 
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "shell/settings.h"
+#include "config/settings.h"
 #include "ui/dialogs.h"
 
 int ScaleFactor = 1;

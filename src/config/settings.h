@@ -1,4 +1,5 @@
-// settings.h: the eight settings kept in delvallg.ini, and the level directory.
+// settings.h: the eight settings kept in delvallg.ini, the level directory and
+// the movement letters: the values the player chooses, which every part reads.
 #pragma once
 
 struct SettingsRecord {
@@ -15,7 +16,11 @@ struct SettingsRecord {
 extern SettingsRecord Settings;
 extern char LevelDirectory[16];   // "./screens" or "./easy"
 
+extern int CurrentScreen;         // the screen being played; read_settings starts it at level
+extern char KeyLetters[5];        // up, down, left, right; "kjhl" by default (NEWKEYS)
+
 #define SETTINGS_FILE_NAME "delvallg.ini"
+#define DELVIRK_VERSION "4.00"
 
 // Reads delvallg.ini, or asks the first-run question when there is none.
 void read_settings(void);

@@ -1,8 +1,8 @@
-// core_musiclist.cpp: the music list, MusicList and MusicCount, read once at
+// music.cpp: the music list, MusicList and MusicCount, read once at
 // start-up from ./mids/index, and the choice of a screen's track from it.
 //
-// Written here only; gfx_sound.cpp and the headless twin read it.
-#include "shell/sound.h"
+// Written here only; the game's start_music and the headless twin read it.
+#include "config/music.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,13 +1,13 @@
-// core_sequence.cpp: the command line, the movement letters and the screen
+// sequence.cpp: the command line, the movement letters and the screen
 // sequence. Owns Sequence (the score and the move limit between screens); the
 // turn loop changes CurrentScreen and the score through the addresses it is given.
 #include "shell/shell.h"
 
+#include "config/settings.h"
+#include "engine/present.h"
 #include "platform/platform.h"
+#include "play/play.h"
 #include "screen/grid.h"
-#include "shell/game.h"
-#include "shell/settings.h"
-#include "ui/dialogs.h"
 
 #include <cstring>
 #include <unistd.h>
@@ -21,10 +21,6 @@ void print_version_banner(void) {
     console_out("\n");
     console_out("Delvirk is written by the Delvirk developers.\n");
     console_out("The screens, pictures, music and sounds of Delvirk are made by the Delvirk developers.\n");
-}
-
-void print_closing_line(void) {
-    console_out("Thank you for playing Delvirk, from the Delvirk developers.\n");
 }
 
 int handle_command_line(int argc, char **argv) {
@@ -60,7 +56,7 @@ int screen_sequence_pass(PlayScreenFunction play) {
         read = read_screen(CurrentScreen, &Sequence.moveLimit);
     }
     if (read == 0) {
-        outcome = play(&CurrentScreen, &Sequence.score, Sequence.moveLimit, KeyLetters);
+        outcome = play(&Sequence.score, Sequence.moveLimit);
         played = true;
     } else {
         outcome = MISSING_SCREEN_CAUSE;

@@ -15,7 +15,7 @@ extern BITMAP *PlayfieldBitmap;  // 640 x 256
 extern BITMAP *KeyBarBitmap;     // 640 x 40
 extern int LoadedSpriteSet;      // the sprite setting SpriteData was loaded for
 
-enum { PaletteObject = 16, FirstTileObject = 23 };
+#include "screen/symbols.h"  // PaletteObject, FirstTileObject
 
 void show_cover(void);
 void create_offscreen_bitmaps(void);

@@ -1,27 +1,18 @@
-// present.cpp: the headless presentation and sound.
+// headless.cpp: the headless presentation and sound.
 //
-// Every drawing, dialog and sound interface of the game, drawing and playing
-// nothing. With Headless.log set each call leaves a PresentEvent, so tests can
-// check what was drawn, refreshed and played, and in which order. Dialogs answer
-// at once, or, with Headless.dialogsReadKeys, take their keys through the
-// platform layer exactly as the real dialogs do. Owns FullView and ReloadScreen
-// in this build.
+// The calls of engine/present.h, drawing and playing nothing. With Headless.log
+// set each call leaves a PresentEvent, so tests can check what was drawn,
+// refreshed and played, and in which order. Dialogs answer at once, or, with
+// Headless.dialogsReadKeys, take their keys through the same rules as the game's
+// dialogs (present.cpp).
 #include "headless/headless.h"
+#include "config/settings.h"
+#include "engine/present.h"
 #include "platform/platform.h"
 #include "screen/grid.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
-#include "ui/dialogs.h"
-#include "ui/help.h"
-#include "ui/options.h"
-#include "ui/playfield.h"
-#include "ui/status.h"
-#include "ui/textfield.h"
 #include <cstring>
 
 HeadlessOptions Headless;
-int FullView = 1;
-int ReloadScreen = 0;
 
 void reset_headless(void) { Headless = HeadlessOptions(); }
 
@@ -37,19 +28,11 @@ static void log_event(PresentEvent::Kind kind, int a = 0, int b = 0, char symbol
     Headless.events.push_back(e);
 }
 
-static void drain_waiting_keys(void) {
-    while (key_waiting()) read_key();
-}
-
 // Playfield.
 void draw_cell(int row, int column, char symbol) { log_event(PresentEvent::DrawCell, row, column, symbol); }
 void draw_grid(const char (*)[GridRowBytes]) { log_event(PresentEvent::DrawGrid); }
 void refresh_playfield(void) { log_event(PresentEvent::Refresh); }
-void show_full_view(void) { log_event(PresentEvent::FullView); }
-void invalidate_playfield_view(void) {}
-void show_zoomed_view(void) { log_event(PresentEvent::ZoomView); }
 void clear_below_playfield(void) { log_event(PresentEvent::ClearBelow); }
-int background_tile(int screenNumber) { return 23 + screenNumber % 5; }
 
 // Status panel and key bar.
 void draw_key_bar(void) { log_event(PresentEvent::KeyBar); }
@@ -57,11 +40,11 @@ void draw_key_bar(void) { log_event(PresentEvent::KeyBar); }
 void show_screen_line(int screenNumber, char *name) {
     // The placeholder goes into the name itself, as on the real display: a saved
     // game stores the replaced text.
-    if (name[0] == 0 || name[0] == '#') strcpy(name, "no name            ");
+    fill_name_placeholder(name);
     log_event(PresentEvent::ScreenLine, screenNumber, 0, 0, name);
 }
 
-void redraw_screen(int movesLeft, int screenNumber, int, int, int, int, int, int,
+void redraw_screen(int movesLeft, int screenNumber, int, int, int,
                    const char (*grid)[GridRowBytes]) {
     log_event(PresentEvent::Redraw, movesLeft, screenNumber);
     show_screen_line(screenNumber, ScreenName);
@@ -77,33 +60,20 @@ void message_box(const char *text) {
     log_event(PresentEvent::Message, 0, 0, 0, text);
     if (Headless.messagesToStderr) console_err("%s\n", text);
     if (Headless.dialogsReadKeys) {
-        drain_waiting_keys();
-        read_key_byte();
-    }
-}
-
-void early_message_box(const char *text) {
-    log_event(PresentEvent::EarlyMessage, 0, 0, 0, text);
-    if (Headless.messagesToStderr) console_err("%s\n", text);
-    if (Headless.dialogsReadKeys) {
-        drain_waiting_keys();
-        read_key_byte();
+        drain_keys();
+        dialog_wait_key();
     }
 }
 
 int death_screen(const char *cause) {
     log_event(PresentEvent::Death, 0, 0, 0, cause);
     if (!Headless.dialogsReadKeys) return Headless.deathAnswer;
-    library_rest(500);
-    drain_waiting_keys();
-    return read_key() == GKEY_ESC ? 1 : 0;
+    return death_screen_answer();
 }
 
 void completion_screen(int kind) {
     log_event(PresentEvent::Completion, kind);
-    if (!Headless.dialogsReadKeys) return;
-    library_rest(2000);
-    read_key_byte();
+    if (Headless.dialogsReadKeys) completion_screen_wait();
 }
 
 void show_prompt_label(const char *text) { log_event(PresentEvent::Label, 0, 0, 0, text); }

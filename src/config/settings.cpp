@@ -1,18 +1,20 @@
-// core_settings.cpp: delvallg.ini, the first-run question and the level
-// directory. Owns Settings and LevelDirectory; the options menu, the screen
+// settings.cpp: delvallg.ini, the first-run question and the level
+// directory. Owns Settings, LevelDirectory, CurrentScreen and KeyLetters (which the shell takes
+// from NEWKEYS at start-up); the options menu, the screen
 // sequence, the turn loop and the display start-up change Settings in memory, and
 // the file is written only when the player leaves the game.
-#include "shell/settings.h"
+#include "config/settings.h"
 
 #include "platform/platform.h"
 #include "platform/textfile.h"
-#include "shell/game.h"
 
 #include <cstdio>
 #include <cstring>
 
 SettingsRecord Settings;
 char LevelDirectory[16] = "./screens";
+int CurrentScreen = 1;
+char KeyLetters[5] = "kjhl";
 
 namespace {
 

@@ -1,0 +1,75 @@
+// present.cpp: the presentation's rules that need no drawing, kept once for the
+// game's presentation and the headless one: the dialogs' key waits, the death
+// screen's answer, the name placeholder, the background tile and the text field.
+// Owns FullView and ReloadScreen.
+#include "engine/present.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+
+int FullView = 1;
+int ReloadScreen = 0;
+
+namespace {
+
+enum { FirstTileObject = 23 };
+
+// The placeholder an unnamed screen gets: "no name" and 12 spaces.
+const char NoName[] = "no name            ";
+
+}  // namespace
+
+int background_tile(int screenNumber) { return FirstTileObject + screenNumber % 5; }
+
+void fill_name_placeholder(char *name) {
+    if (name[0] == 0 || name[0] == '#') memcpy(name, NoName, sizeof NoName);
+}
+
+void dialog_wait_key(void) {
+    if (read_key_byte() == 0) read_key_byte();
+}
+
+int death_screen_answer(void) {
+    // The move that killed, held down, must not answer the box before the
+    // player has seen it.
+    library_rest(500);
+    drain_keys();
+    return read_key() == GKEY_ESC ? 1 : 0;
+}
+
+void completion_screen_wait(void) {
+    library_rest(2000);
+    dialog_wait_key();
+}
+
+TextFieldStep text_field_step(char *buffer, int *count, int max) {
+    int key = read_key_byte();
+    bool extended = false;
+    if (key == 0) {
+        key = read_key_byte();
+        extended = true;
+    }
+    if (!extended && key == GKEY_ENTER) {
+        buffer[*count] = 0;
+        return FieldDone;
+    }
+    if ((!extended && key == GKEY_BACKSPACE) || (extended && key == SCAN_DELETE)) {
+        if (*count == 0) return FieldUnchanged;
+        // The zero byte after the erased character stays where it was.
+        --*count;
+        buffer[*count] = ' ';
+        return FieldChanged;
+    }
+    // Arrows, Home, End and the other extended keys have no use in a file name;
+    // taking their scan codes as letters would type an H for the up arrow.
+    if (extended) return FieldUnchanged;
+    if (*count >= max) {
+        console_out("\a");
+        console_flush();
+        return FieldUnchanged;
+    }
+    buffer[(*count)++] = (char)key;
+    buffer[*count] = 0;
+    return FieldChanged;
+}

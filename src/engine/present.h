@@ -1,0 +1,111 @@
+// present.h: everything the rules ask of presentation and sound.
+//
+// The engine and the turn loop above it draw, show, ask and play only through
+// the calls declared here. Two builds implement them: ui/ with the library (the
+// game) and headless/ without it (the replay tool and the tests). Both keep the
+// same rules for what a dialog takes from the keyboard, what the death screen
+// answers, the placeholder of an unnamed screen and a screen's background tile:
+// those rules are in present.cpp, and the two builds differ only in drawing.
+#pragma once
+#include "screen/grid.h"
+
+// --- the playfield ------------------------------------------------------------
+
+extern int FullView;      // 1 whole field 1:1, 0 zoomed window around the target cell
+extern int ReloadScreen;  // set by the options menu when the level set or starting level changed
+
+// Draws one cell on the playfield bitmap (not the display).
+void draw_cell(int row, int column, char symbol);
+// Chooses the background tile for CurrentScreen, draws every cell, refreshes.
+void draw_grid(const char (*grid)[GridRowBytes]);
+// Shows the playfield in the current view.
+void refresh_playfield(void);
+// Clears the band below the full view that the zoomed view covers.
+void clear_below_playfield(void);
+
+// --- the status panel and key bar -----------------------------------------------
+
+void draw_key_bar(void);
+// Rebuilds the whole display for a screen that starts or was restored.
+void redraw_screen(int movesLeft, int screenNumber, int score, int diamondsCollected,
+                   int diamondsNeeded, const char (*grid)[GridRowBytes]);
+// Draws "screen %2d :%s"; an empty or '#' name is replaced in name itself.
+void show_screen_line(int screenNumber, char *name);
+void show_score(int score);
+void show_diamonds(int collected, int needed);
+void show_moves_left(int movesLeft);
+
+// --- dialogs and prompts ---------------------------------------------------------
+
+enum { PromptNameMax = 40 };
+
+void message_box(const char *text);
+// Returns 1 when the player pressed ESC (leave the game), 0 for any other key.
+int death_screen(const char *cause);
+// kind 0: first solution stored; any other: better solution stored.
+void completion_screen(int kind);
+void show_prompt_label(const char *text);
+// The four file-name prompts; each fills buffer (PromptNameMax + 1 bytes).
+void ask_save_game_name(char *buffer);
+void ask_restore_game_name(char *buffer);
+void ask_save_solution_name(char *buffer);
+void ask_load_solution_name(char *buffer);
+
+// --- the screens of the command keys ---------------------------------------------
+
+void show_help(void);     // F1
+void show_about(void);    // F2
+void options_menu(void);  // F6; sets ReloadScreen
+
+// --- sound ------------------------------------------------------------------------
+
+enum SoundEffect {
+    MonsterKilled = 0,
+    TimeCapsule = 1,
+    DiamondTaken = 2,
+    ArrowHit = 3,
+    MonsterCatch = 4,
+    LandmineBlast = 5,
+    BoulderHit = 6,
+    BabyMonsterCatch = 7,
+    ScreenCompleted = 8,
+    MonsterCaged = 9,
+    ArrowStep = 10,
+    BoulderStep = 11,
+    OutOfMoves = 12,
+    TeleportArrival = 13,
+    SoundEffectCount = 14
+};
+
+// Plays sound effect n once. Callers raise effects only while the audio
+// setting is on; play_sound itself does not test it.
+void play_sound(int n);
+// Frees the current screen track and plays the one for the level setting.
+void start_music(void);
+// Stops and frees the current screen track.
+void stop_music(void);
+
+// --- rules both presentations keep (present.cpp) --------------------------------
+
+// Sprite object of the background tile for a screen: 23 + screen mod 5.
+int background_tile(int screenNumber);
+// Puts the placeholder "no name" (and 12 spaces) into an empty or '#' name.
+void fill_name_placeholder(char *name);
+
+// A dialog's wait for its closing key: one whole key is taken, both bytes of an
+// extended key, so that its scan code cannot reach the turn loop as a key.
+void dialog_wait_key(void);
+// The death screen's answer: keys typed in the first half second are dropped,
+// then the next key is read; 1 for ESC (leave the game), else 0.
+int death_screen_answer(void);
+// The completion screen stays at least two seconds, then one key closes it; a
+// key typed meanwhile is not dropped.
+void completion_screen_wait(void);
+
+// The file-name field's editing rules.
+enum TextFieldStep { FieldDone, FieldChanged, FieldUnchanged };
+// Reads one key (through read_key_byte) and applies it to the field: Enter ends
+// it (buffer zero-terminated), Backspace and Delete erase the last character
+// (leaving a space that covers it), a key beyond max characters sounds the bell,
+// other extended keys are ignored and any other key is stored.
+TextFieldStep text_field_step(char *buffer, int *count, int max);

@@ -1,0 +1,30 @@
+// play.h: the turn loop of one attempt with its command keys, and the file
+// steps the player starts from it, each showing what its file code reports.
+//
+// This is the layer between the world's turn (engine/) and the program shell:
+// the game and the headless build run the same loop, each with its own
+// presentation behind engine/present.h.
+#pragma once
+#include "engine/state.h"
+#include "screen/notice.h"
+
+// Plays one attempt at the screen in ScreenGrid, numbered CurrentScreen, with
+// the movement letters KeyLetters. *score goes in as the score at the start and
+// comes back as the score at the end; a restored game can change CurrentScreen.
+ScreenOutcome play_screen(int *score, int moveLimit);
+
+// Shows a file notice where it belongs: a message box, the prompt line or
+// standard error.
+void show_notice(const FileNotice &notice);
+
+// Reads screen n of the level directory (load_screen_file) and shows the box of
+// a file that cannot be opened. Returns 0 or -1.
+int read_screen(int screenNumber, int *moveLimit);
+
+// S: saves the attempt under SAVENAME, or the name typed at the prompt when
+// SAVENAME is not set, and shows the result.
+void save_game(int screenNumber, int score, int audio, int movesLeft);
+// R: restores from SAVENAME or the typed name; 0, or -1 with the reason shown
+// and nothing changed.
+int restore_game(int *screenNumber, int *score, int *audio, int *movesLeft,
+                 SavedExplorerState *explorer);

@@ -1,0 +1,14 @@
+// notice.h: what a file reader or writer has to tell the player. The file code
+// only fills it; its caller shows it (play/ in the game and the headless
+// build, the replay tool on its own terms).
+#pragma once
+
+struct FileNotice {
+    enum Channel { None, MessageBox, PromptLabel, ConsoleError };
+    Channel channel = None;
+    char text[560] = {0};  // room for a long SAVENAME in a message
+};
+
+// Sets the notice's channel and text, printf style.
+void set_notice(FileNotice *notice, FileNotice::Channel channel, const char *fmt, ...)
+    __attribute__((format(printf, 3, 4)));

@@ -1,0 +1,53 @@
+// keyboard.cpp: the library's keyboard, handed to the platform layer as its key
+// source once the game window exists. Only the game links this file.
+#include "ui/keyboard.h"
+
+#include <allegro.h>
+
+#include "platform/platform.h"
+
+// Allegro's own scan codes are not PC scan codes (several collide with PC codes
+// of other keys), so extended keys are translated here, once.
+int translate_library_key(int k) {
+    int scan = k >> 8;
+    int ascii = k & 0xff;
+    switch (scan) {
+    case KEY_DEL: case KEY_DEL_PAD: return GKEY_DELETE;
+    case KEY_UP: return GKEY_UP;
+    case KEY_DOWN: return GKEY_DOWN;
+    case KEY_LEFT: return GKEY_LEFT;
+    case KEY_RIGHT: return GKEY_RIGHT;
+    default: break;
+    }
+    if (ascii != 0) return ascii;
+    switch (scan) {
+    case KEY_8_PAD: return GKEY_UP;
+    case KEY_2_PAD: return GKEY_DOWN;
+    case KEY_4_PAD: return GKEY_LEFT;
+    case KEY_6_PAD: return GKEY_RIGHT;
+    case KEY_F1: case KEY_F2: case KEY_F3: case KEY_F4: case KEY_F5:
+    case KEY_F6: case KEY_F7: case KEY_F8: case KEY_F9: case KEY_F10:
+        return GKEY_EXTENDED + 59 + (scan - KEY_F1);
+    case KEY_F11: return GKEY_EXTENDED + 87;
+    case KEY_F12: return GKEY_EXTENDED + 88;
+    case KEY_HOME: case KEY_7_PAD: return GKEY_EXTENDED + 71;
+    case KEY_PGUP: case KEY_9_PAD: return GKEY_EXTENDED + 73;
+    case KEY_END: case KEY_1_PAD: return GKEY_EXTENDED + 79;
+    case KEY_PGDN: case KEY_3_PAD: return GKEY_EXTENDED + 81;
+    case KEY_INSERT: case KEY_0_PAD: return GKEY_EXTENDED + 82;
+    case KEY_5_PAD: return GKEY_EXTENDED + 76;
+    default: return GKEY_EXTENDED;
+    }
+}
+
+namespace {
+
+int library_key_pressed(void) { return keypressed() ? 1 : 0; }
+int library_read_key(void) { return translate_library_key(readkey()); }
+void library_pause(int ms) { rest(ms); }
+
+const KeyboardDevice LibraryKeyboard = {library_key_pressed, library_read_key, library_pause};
+
+}  // namespace
+
+void use_library_keyboard(void) { platform_use_device(&LibraryKeyboard); }
