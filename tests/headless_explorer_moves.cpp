@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Explorer, ExplorerMoves, ::testing::Values(
     MoveCase{"capsule on the last move keeps the game going", {"@C "}, "l", 1, "quitting the game", 5, 1, 0,
              {" @ "}, {TimeCapsule}, 250},
     MoveCase{"capsule without a limit adds nothing", {"@C"}, "l", 0, "quitting the game", 5, 1, 0, {" @"},
-             {TimeCapsule}, -2},
+             {TimeCapsule}, -1},
     MoveCase{"space", {"@ "}, "l", 0, "quitting the game", 0, 1, 0, {" @"}, {}},
     MoveCase{"rock, deflectors, cage, bomb and = block",
              {" # ", "/@\\", " + ", "B= "}, "kjhl", 10, "quitting the game", 0, 1, 1, {" # ", "/@\\", " + "}, {}, 6},

@@ -1,6 +1,7 @@
 // Saved games: the file byte for byte, a round trip with baby monsters, the
 // names and prompts, and every refused file leaving the game as it was.
 #include <climits>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -156,10 +157,10 @@ int le32(const std::string &f, size_t at) {
 }
 
 TEST_F(SavedGames, FileLayoutByteForByte) {
-    save_game(70000 + 3, 123456, 1, -1);  // the screen number keeps its low 16 bits
+    save_game(70000 + 3, 123456, 1, -1);  // a screen number beyond 16 bits is held at 32767
     std::string f = read_file(path);
     ASSERT_EQ(f.size(), 712u + 84u + 8u);
-    EXPECT_EQ(le16(f, 0), 70003 - 65536);
+    EXPECT_EQ(le16(f, 0), 32767);
     EXPECT_EQ(le16(f, 2), 0);
     EXPECT_EQ(le32(f, 4), 123456);
     EXPECT_EQ(le16(f, 8), 1);
@@ -187,12 +188,15 @@ TEST_F(SavedGames, FileLayoutByteForByte) {
 struct RoundTrip {
     const char *name;
     int screen, score, audio, moves;
+    int restoredMoves;  // moves left keep 16 bits: unlimited stays so, a limit is held
 };
 void PrintTo(const RoundTrip &c, std::ostream *os) { *os << c.name; }
 const RoundTrip RoundTrips[] = {
-    {"no_limit_stays_negative", 3, 1500, 1, -5},
-    {"audio_off_and_a_limit", 12, 0, 0, 250},
-    {"large_screen_number", 300, -20, 1, 0},
+    {"no_limit_stays_negative", 3, 1500, 1, -5, -1},
+    {"no_limit_after_40000_moves", 3, 1500, 1, -40001, -1},
+    {"audio_off_and_a_limit", 12, 0, 0, 250, 250},
+    {"limit_beyond_16_bits", 12, 0, 0, 40000, 32767},
+    {"large_screen_number", 300, -20, 1, 0, 0},
 };
 
 class SavedGameRoundTrip : public SavedGames, public ::testing::WithParamInterface<RoundTrip> {};
@@ -203,7 +207,7 @@ TEST_P(SavedGameRoundTrip, RestoresWhatWasSaved) {
     screen = c.screen;
     score = c.score;
     audio = c.audio;
-    moves = c.moves;
+    moves = c.restoredMoves;
     Snapshot saved = snapshot();
     play_elsewhere();
     ASSERT_EQ(restore(), 0) << messages(PresentEvent::Message);
@@ -319,21 +323,26 @@ TEST_F(SavedGames, MissingFileAndFailedWrites) {
     EXPECT_EQ(restore(), -1);
     EXPECT_EQ(messages(PresentEvent::Message), "Cannot find file " + path);
 
-    // A directory that does not exist: only the system's report on stderr.
+    // A directory that does not exist: the system's reason in the window and
+    // on stderr, and no "Game saved.".
     std::string bad = dir + "/no/such.sav";
     setenv("SAVENAME", bad.c_str(), 1);
     Headless.events.clear();
     save_game(1, 0, 1, -1);
-    EXPECT_EQ(script.err, bad + ": No such file or directory\n");
-    EXPECT_EQ(messages(PresentEvent::Message), "");
+    EXPECT_EQ(script.err, "Write error on '" + bad + "': No such file or directory\n");
+    EXPECT_EQ(messages(PresentEvent::Message), "Write error on '" + bad + "': No such file or directory");
     EXPECT_EQ(messages(PresentEvent::Label), "");
     EXPECT_FALSE(std::filesystem::exists(dir + "/no"));
 
-    // A device that takes nothing: the write error, and no "Game saved.".
+    // A device is never replaced by a saved game.
+    Headless.events.clear();
     setenv("SAVENAME", "/dev/full", 1);
     save_game(1, 0, 1, -1);
-    EXPECT_EQ(messages(PresentEvent::Message), "Write error on '/dev/full'\n");
+    EXPECT_EQ(messages(PresentEvent::Message), "Write error on '/dev/full': not a regular file");
     EXPECT_EQ(messages(PresentEvent::Label), "");
+    struct stat st;
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 // Without SAVENAME the prompts ask for the names, used as typed.

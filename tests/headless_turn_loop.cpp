@@ -153,14 +153,18 @@ TEST_F(TurnLoop, RecordingAndMoveCounting) {
         int limit;
         const char *record;
         int movesLeft, x, moveTurns;
+        int y = 1;
     } cases[] = {
         {"letter", {'l'}, 10, "l", 9, 6, 1},
-        {"blocked letter still uses a move", {'k'}, 10, "k", 9, 5, 1},
+        {"letter up", {'k'}, 10, "k", 9, 5, 1, 0},
+        {"blocked letter still uses a move", {'j'}, 10, "j", 9, 5, 1, 1},
         {"space", {' '}, 10, " ", 10, 5, 1},
         {"lower-case x", {'x'}, 10, " ", 10, 5, 1},
         {"tab and enter", {GKEY_TAB, GKEY_ENTER}, 10, "", 10, 5, 2},
-        {"cursor keys as letters", {GKEY_RIGHT, GKEY_LEFT, GKEY_DOWN, GKEY_UP}, 10, "lhjk", 6, 5, 4},
-        {"unlimited stays negative", {'l', 'l', 'l'}, 0, "lll", -4, 8, 3},
+        {"cursor keys as letters", {GKEY_RIGHT, GKEY_LEFT, GKEY_DOWN, GKEY_UP}, 10, "lhjk", 6, 5, 4, 0},
+        // An unlimited count is not counted down, so no number of moves can
+        // turn it into a limit (or overflow it).
+        {"unlimited stays unlimited", {'l', 'l', 'l'}, 0, "lll", -1, 8, 3},
         {"typed end marker is no turn", {')'}, 10, "", 10, 5, 0},
         {"F-keys are not recorded", {GKEY_F1, GKEY_F2, GKEY_F3, GKEY_F3}, 10, "", 10, 5, 0},
     };
@@ -178,6 +182,7 @@ TEST_F(TurnLoop, RecordingAndMoveCounting) {
         EXPECT_EQ(recorded(), c.record);
         EXPECT_EQ(a.state.movesLeft, c.movesLeft);
         EXPECT_EQ(a.state.explorerX, c.x);
+        EXPECT_EQ(a.state.explorerY, c.y);
         EXPECT_EQ(MoveTurns, c.moveTurns);
     }
 }

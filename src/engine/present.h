@@ -42,7 +42,9 @@ enum { PromptNameMax = 40 };
 void message_box(const char *text);
 // Returns 1 when the player pressed ESC (leave the game), 0 for any other key.
 int death_screen(const char *cause);
-// kind 0: first solution stored; any other: better solution stored.
+// kind 0: first solution stored; 1: better solution stored; SolutionTooLong:
+// completed, but with a recording too long to be stored.
+enum { SolutionTooLong = 2 };
 void completion_screen(int kind);
 void show_prompt_label(const char *text);
 // The four file-name prompts; each fills buffer (PromptNameMax + 1 bytes).

@@ -25,6 +25,12 @@ void (*MoveTurnHook)(int key) = nullptr;
 
 namespace {
 
+// A limited count goes down by one; an unlimited one (negative) stays as it is,
+// so that no number of moves can take it out of range.
+void use_move(void) {
+    if (Game.movesLeft > 0) Game.movesLeft--;
+}
+
 bool is_letter(int key) {
     for (int i = 0; i < 4; i++)
         if (key == (unsigned char)KeyLetters[i]) return true;
@@ -119,7 +125,7 @@ int typed_key(void) {
     // record_byte also takes the "playback" word away once a byte is stored.
     if (is_letter(key)) {
         record_byte((char)key);
-        Game.movesLeft--;  // used up even when the buffer is full or the move is blocked
+        use_move();  // used up even when the buffer is full or the move is blocked
     } else if (key >= 32 && key <= 127 && key != 'S' && key != 'R' && key != EndMarker) {
         record_byte(' ');
     }
@@ -136,7 +142,7 @@ KeyResult played_key(int *key) {
     }
     int b = play_next_byte();
     wait_ms(Settings.pause2);
-    if (b != ' ' && b != EndMarker && b != 0) Game.movesLeft--;
+    if (b != ' ' && b != EndMarker && b != 0) use_move();
     if (b == 0) b = EndMarker;
     *key = b;
     return GotKey;

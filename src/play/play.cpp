@@ -136,6 +136,10 @@ void show_notice(const FileNotice &notice) {
     case FileNotice::MessageBox: message_box(notice.text); break;
     case FileNotice::PromptLabel: show_prompt_label(notice.text); break;
     case FileNotice::ConsoleError: console_err("%s", notice.text); break;
+    case FileNotice::Failure:
+        console_err("%s\n", notice.text);
+        message_box(notice.text);
+        break;
     default: break;
     }
 }

@@ -60,6 +60,8 @@ int load_screen_file(int screenNumber, int *moveLimit, FileNotice *notice) {
     for (int r = 0; r < GridRows; r++) read_row(f, s.grid[r]);
     text_read_line(f, s.name, ScreenNameMax + 1);
     if (!text_read_int(f, &s.moveLimit)) s.moveLimit = 0;
+    // A limit a saved game can hold; time capsules add to it in steps of 250.
+    if (s.moveLimit > MoveLimitMax) s.moveLimit = MoveLimitMax;
     fclose(f);
 
     memcpy(ScreenGrid, s.grid, sizeof ScreenGrid);

@@ -47,11 +47,13 @@ void text_at(FONT *f, const char *text, int x, int y) {
     textout(screen, f, text, x / ScaleFactor, y / ScaleFactor, TextColour);
 }
 
-const char *const CompletionLines[2][4] = {
+const char *const CompletionLines[3][4] = {
     {"Congratulations, you completed this level", "for the first time. The solution has been",
      "saved in the subdrectory solu. Please ", "e-mail the solutions to me."},
     {"Congratulations, you found a better", "solution. It shall replace the old",
      "solution in the subdirectory solu.", nullptr},
+    {"Congratulations, you completed this level.", "The solution took more than 8191 moves",
+     "and is too long to be saved.", nullptr},
 };
 
 void ask_name(const char *caption, char *buffer, int fieldX) {
@@ -104,7 +106,8 @@ int death_screen(const char *cause) {
 void draw_completion_box(int kind) {
     fill(completion_rect(), BoxColour);
     text_mode(-1);
-    const char *const *lines = CompletionLines[kind == 0 ? 0 : 1];
+    const char *const *lines =
+        CompletionLines[kind == 0 ? 0 : (kind == SolutionTooLong ? SolutionTooLong : 1)];
     for (int i = 0; i < 4 && lines[i]; i++)
         textout(screen, game_font(), lines[i], 205 / ScaleFactor, (350 + 15 * i) / ScaleFactor,
                 TextColour);
