@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up everything (packages, build, the game directory) and runs every test:
 # the whole suite on the normal build, then the headless and replay-tool suites under the
-# address and undefined-behaviour sanitizers.
+# address and undefined-behaviour sanitizers (any report fails the test), then a
+# short run of each fuzz target (a few seconds each; long runs: scripts/fuzz.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -9,4 +10,7 @@ jobs=$(nproc)
 "$here/scripts/build.sh" "$here/build"
 (cd "$here/build" && ctest --output-on-failure -j "$jobs" --timeout 600)
 "$here/scripts/build.sh" "$here/build-asan" -DDELVIRK_SANITIZE=ON -DDELVIRK_BENCH=OFF
-(cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" --timeout 600 -L 'headless|replay')
+(cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --output-on-failure -j "$jobs" --timeout 600 -L 'headless|replay')
+"$here/scripts/build.sh" "$here/build-fuzz" -DDELVIRK_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+(cd "$here/build-fuzz" && ctest --output-on-failure -j "$jobs" -L fuzz)

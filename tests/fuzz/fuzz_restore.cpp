@@ -43,7 +43,8 @@ struct Snapshot {
         bool names = strictName ? memcmp(name, o.name, sizeof name) == 0 : same_name(o);
         return memcmp(grid, o.grid, sizeof grid) == 0 && names &&
                memcmp(&explorer, &o.explorer, sizeof explorer) == 0 && monsters == o.monsters &&
-               screen == o.screen && score == o.score && audio == o.audio && moves == o.moves;
+               screen == o.screen && score == o.score && audio == o.audio &&
+               (moves == o.moves || (!strictName && moves < 0 && o.moves < 0));  // any negative count is unlimited
     }
 };
 

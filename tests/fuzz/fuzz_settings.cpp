@@ -22,8 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const SettingsRecord first = Settings;
     const int firstScreen = CurrentScreen;
     FUZZ_CHECK(Settings.vga == 1 || Settings.vga == 2, "vga outside 1..2");
+    for (int toggle : {Settings.sprite, Settings.audio, Settings.directory, Settings.midi})
+        FUZZ_CHECK(toggle == 0 || toggle == 1, "a toggle is neither 0 nor 1");
+    FUZZ_CHECK(Settings.pause1 >= 0 && Settings.pause1 <= PauseMax, "pause1 outside the menu's range");
+    FUZZ_CHECK(Settings.pause2 >= 0 && Settings.pause2 <= PauseMax, "pause2 outside the menu's range");
 
-    write_settings();
+    char reason[WriteReasonSize];
+    FUZZ_CHECK(write_settings(reason) == 0, "the settings could not be written");
     Settings = SettingsRecord();
     Settings.level = 777;  // so that a value the file lost shows
     CurrentScreen = -1;
