@@ -11,6 +11,7 @@
 
 #include "config/settings.h"
 #include "engine/present.h"
+#include "platform/manifest.h"
 #include "platform/platform.h"
 #include "ui/display.h"
 #include "ui/keyboard.h"
@@ -78,7 +79,11 @@ int start_library(void) {
     // The MIDI patch set lies in the game directory; set through the library's
     // configuration data so that no allegro.cfg is written at exit.
     override_config_data(SoundConfig, (int)strlen(SoundConfig));
-    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
+    // The patch set is read by the library's MIDI player: damaged, the game
+    // plays no music rather than hand it over.
+    const bool patchesIntact = data_file_intact("patches.dat");
+    if (!patchesIntact) console_err("unable to load file patches.dat: the game plays no music\n");
+    if (install_sound(DIGI_AUTODETECT, patchesIntact ? MIDI_AUTODETECT : MIDI_NONE, nullptr) != 0) {
         console_out("%s\n\n", allegro_error);
         console_out("An error occurred while attempting to install_sound.\n");
         console_out("\n\nPress any key to continue.\n");
@@ -104,15 +109,17 @@ void show_title(void) {
     windowOpen = true;
 
     MIDI *coverMusic = nullptr;
-    if (exists("cover.mid")) {
+    if (exists("cover.mid") && data_file_intact("cover.mid")) {
         coverMusic = load_midi("cover.mid");
         if (coverMusic) play_midi(coverMusic, 0);
     }
-    if (exists("cover.pcx")) {
+    // A damaged picture counts as a missing one. The window is open by now,
+    // so the key that goes on is read from the window, not the terminal.
+    if (exists("cover.pcx") && data_file_intact("cover.pcx")) {
         show_cover();
     } else {
         console_out("could not find file cover.pcx\n");
-        console_wait_key();
+        read_key();
     }
     play_midi(nullptr, 0);
     if (coverMusic) destroy_midi(coverMusic);
