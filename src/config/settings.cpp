@@ -99,6 +99,18 @@ int write_settings(char reason[WriteReasonSize]) {
     return write_file_atomically(SETTINGS_FILE_NAME, text.data(), text.size(), 0644, reason);
 }
 
+const char *key_letters_problem(const char *letters) {
+    if (strlen(letters) != 4) return "it must hold exactly four characters";
+    for (int i = 0; i < 4; i++) {
+        unsigned char c = (unsigned char)letters[i];
+        if (c <= ' ' || c >= 127) return "each must be a printable ASCII character other than the space";
+        if (c == 'S' || c == 'R' || c == ')') return "S, R and ) are command keys";
+        for (int j = 0; j < i; j++)
+            if (letters[j] == letters[i]) return "the four must all be different";
+    }
+    return nullptr;
+}
+
 void choose_level_directory(void) {
     strcpy(LevelDirectory, Settings.directory == 0 ? "./easy" : "./screens");
 }

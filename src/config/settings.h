@@ -20,6 +20,12 @@ extern char LevelDirectory[16];   // "./screens" or "./easy"
 extern int CurrentScreen;         // the screen being played; read_settings starts it at level
 extern char KeyLetters[5];        // up, down, left, right; "kjhl" by default (NEWKEYS)
 
+// Can these be the movement letters? Exactly four printable ASCII characters,
+// all different, none of them a key the turn loop gives a meaning of its own
+// (S save, R restore, the end marker ')', the space of a wait turn). Returns
+// nullptr, or why not.
+const char *key_letters_problem(const char *letters);
+
 #define SETTINGS_FILE_NAME "delvallg.ini"
 #define DELVIRK_VERSION "4.00"
 

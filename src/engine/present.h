@@ -105,9 +105,12 @@ int death_screen_answer(void);
 void completion_screen_wait(void);
 
 // The file-name field's editing rules.
-enum TextFieldStep { FieldDone, FieldChanged, FieldUnchanged };
+enum TextFieldStep { FieldDone, FieldChanged, FieldUnchanged, FieldCancelled };
+// 1 when the last file-name prompt was left with ESC: its buffer is empty and
+// nothing is to be read or written.
+extern int PromptCancelled;
 // Reads one key (through read_key_byte) and applies it to the field: Enter ends
-// it (buffer zero-terminated), Backspace and Delete erase the last character
+// it (buffer zero-terminated), ESC cancels it (buffer emptied), Backspace and Delete erase the last character
 // (leaving a space that covers it), a key beyond max characters sounds the bell,
 // other extended keys are ignored and any other key is stored.
 TextFieldStep text_field_step(char *buffer, int *count, int max);

@@ -164,7 +164,7 @@ static void choose_solution_name(char *name, int n, void (*ask)(char *)) {
 int write_solution(int n) {
     char name[FileNameSize];
     choose_solution_name(name, n, ask_save_solution_name);
-    if (name[0] == 0) return -1;  // the prompt was cancelled: nothing is written
+    if (n < 1 && PromptCancelled) return -1;  // the prompt was left with ESC: nothing is written
     std::string bytes;
     int end = RecordEnd < RecordBufferSize ? RecordEnd : RecordBufferSize;
     for (int i = 0; i < end; i++)
@@ -223,6 +223,7 @@ int read_solution_file(const char *path, int ownFile) {
 int read_solution(int n) {
     char name[FileNameSize];
     choose_solution_name(name, n, ask_load_solution_name);
+    if (n < 1 && PromptCancelled) return -1;  // the prompt was left with ESC: nothing is read
     return read_solution_file(name, n > 0);
 }
 

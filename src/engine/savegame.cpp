@@ -16,6 +16,7 @@
 #include "engine/monsters.h"
 #include "engine/state.h"
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 #include "screen/grid.h"
 
 #include <cerrno>
@@ -217,7 +218,7 @@ int write_saved_game(const char *name, int screenNumber, int score, int audio, i
 
 int read_saved_game(const char *name, int *screenNumber, int *score, int *audio, int *movesLeft,
                     SavedExplorerState *explorer, FileNotice *notice) {
-    FILE *f = fopen(name, "rb");
+    FILE *f = open_regular_file(name);  // never a FIFO or a device
     if (!f) {
         report(notice, "Cannot find file %s", name);
         return -1;

@@ -79,15 +79,24 @@ void completion_screen(int kind) {
 void show_prompt_label(const char *text) { log_event(PresentEvent::Label, 0, 0, 0, text); }
 
 void read_text_field(char *buffer, int max, int, int, int) {
+    PromptCancelled = 0;
     if (!Headless.dialogsReadKeys) {
-        strncpy(buffer, Headless.promptAnswer.c_str(), max);
+        // An answer of ESC alone is the prompt left with ESC.
+        PromptCancelled = Headless.promptAnswer == "\033";
+        strncpy(buffer, PromptCancelled ? "" : Headless.promptAnswer.c_str(), max);
         buffer[max] = 0;
         return;
     }
     // The real field's editing rules, without the drawing.
     int count = 0;
     buffer[0] = 0;
-    while (text_field_step(buffer, &count, max) != FieldDone) {
+    for (;;) {
+        TextFieldStep step = text_field_step(buffer, &count, max);
+        if (step == FieldDone) return;
+        if (step == FieldCancelled) {
+            PromptCancelled = 1;
+            return;
+        }
     }
 }
 

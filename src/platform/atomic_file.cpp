@@ -51,6 +51,10 @@ int create_temporary(const std::string &path, int mode, std::string *name) {
 int write_file_atomically(const char *name, const void *data, size_t size, int mode,
                           char reason[WriteReasonSize]) {
     reason[0] = 0;
+    if (name[0] == 0) {
+        snprintf(reason, WriteReasonSize, "%s", strerror(ENOENT));
+        return -1;
+    }
     // Only a regular file is replaced. A device, a FIFO or a directory of that
     // name is left alone (a rename would put a file in place of /dev/full), and
     // a symbolic link is followed, so that the file it names gets the content

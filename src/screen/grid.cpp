@@ -4,6 +4,7 @@
 #include "screen/grid.h"
 
 #include "config/settings.h"
+#include "platform/regular_file.h"
 #include "platform/textfile.h"
 
 #include <cstdarg>
@@ -47,7 +48,10 @@ void set_notice(FileNotice *notice, FileNotice::Channel channel, const char *fmt
 int load_screen_file(int screenNumber, int *moveLimit, FileNotice *notice) {
     char path[64];
     snprintf(path, sizeof path, "%s/screen.%d", LevelDirectory, screenNumber);
-    FILE *f = fopen(path, "r");
+    // A screen that cannot be read as one (empty, a directory, a FIFO, a
+    // device) is a screen that is not there: the sequence then goes back to
+    // screen 1, instead of playing an empty field that kills on every key.
+    FILE *f = is_nonempty_regular_file(path) ? open_regular_file(path) : nullptr;
     if (f == nullptr) {
         set_notice(notice, FileNotice::MessageBox, "File for screen %d unavailable.", screenNumber);
         return -1;

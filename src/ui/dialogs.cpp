@@ -137,10 +137,15 @@ static int text_background(void) {
 void read_text_field(char *buffer, int max, int x, int y, int colour) {
     int count = 0;
     buffer[0] = 0;
+    PromptCancelled = 0;
     for (;;) {
         int oldWidth = text_length(game_font(), buffer);
         TextFieldStep step = text_field_step(buffer, &count, max);
         if (step == FieldDone) return;
+        if (step == FieldCancelled) {
+            PromptCancelled = 1;
+            return;
+        }
         if (step == FieldUnchanged) continue;
         textout(screen, game_font(), buffer, x, y, colour);
         int width = text_length(game_font(), buffer), background = text_background();
