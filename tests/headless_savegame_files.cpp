@@ -1,6 +1,7 @@
 // Saved games: the file byte for byte, a round trip with baby monsters, the
 // names and prompts, and every refused file leaving the game as it was.
 #include <climits>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
@@ -281,6 +282,9 @@ const Refusal Refusals[] = {
     {"record_covers_zero", 0, Records + 56 + 16, 1, 0, "Read error on %s"},
     {"more_records_than_cells", 0, 12, 2, 641, "Read error on %s"},
     {"negative_count", 0, 12, 2, -1, "Read error on %s"},
+    // A screen number below 1 would open the solution-name prompt at completion.
+    {"screen_number_zero", 0, 0, 2, 0, "Read error on %s"},
+    {"screen_number_negative", 0, 0, 2, -3, "Read error on %s"},
     {"grid_byte_zero", 0, 16 + 41 * 7 + 39, 1, 0, "Read error on %s"},
 };
 
@@ -355,6 +359,40 @@ TEST_F(SavedGames, PromptsWithoutSavename) {
     EXPECT_EQ(restore(), 0);
     EXPECT_EQ(messages(PresentEvent::Prompt), "Save game file name:|Restore game file name:");
     EXPECT_EQ(screen, 2);
+}
+
+// ESC at the prompt: nothing is written or read, and no box follows.
+TEST_F(SavedGames, EscapedPromptsDoNothing) {
+    unsetenv("SAVENAME");
+    Headless.promptAnswer = "\033";
+    save_game(2, 10, 1, -1);
+    Snapshot before = snapshot();
+    EXPECT_EQ(restore(), -1);
+    EXPECT_TRUE(snapshot() == before);
+    EXPECT_EQ(messages(PresentEvent::Message), "");
+    EXPECT_EQ(messages(PresentEvent::Label), "Save game file name:|Restore game file name:");
+    EXPECT_EQ(std::filesystem::directory_iterator(dir) == std::filesystem::directory_iterator(), true)
+        << "a file was written";
+}
+
+// A FIFO where the saved game should be is not waited on; score and diamond
+// counts near int's limits are held where the game's additions cannot overflow.
+TEST_F(SavedGames, FifoIsRefusedAndHugeCountsAreHeld) {
+    unlink(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(restore(), -1);
+    EXPECT_EQ(messages(PresentEvent::Message), "Cannot find file " + path);
+    unlink(path.c_str());
+
+    save_game(4, 900, 1, 30);
+    std::string f = read_file(path);
+    for (size_t at : {(size_t)4, Explorer + 32, Explorer + 36})
+        for (int i = 0; i < 4; i++) f[at + i] = (char)((unsigned)INT_MAX >> (8 * i));
+    write_file(path, f);
+    ASSERT_EQ(restore(), 0);
+    EXPECT_EQ(score, 1 << 30);
+    EXPECT_EQ(explorer.diamondsNeeded, 1 << 20);
+    EXPECT_EQ(explorer.diamondsCollected, 1 << 20);
 }
 
 }  // namespace
