@@ -6,6 +6,7 @@ the pictures and on the files the game leaves behind.
 """
 
 import os
+import signal
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
@@ -129,8 +130,11 @@ def case_start(build, vga):
 
 def case_play(build, vga):
     """Moves one cell per key, a death by a falling boulder, a restart with
-    any key, then ESC, ESC: status 0 and the settings written."""
-    settings = {"vga": vga, "level": 2, "pause1": 25, "midi": 0}
+    any key, then ESC, ESC: status 0 and the settings written. The file read
+    at the start holds values the game brings into range (a playback pause
+    beyond the options menu's, a toggle of 3), so that only a file written
+    by the game holds the expected values."""
+    settings = {"vga": vga, "level": 2, "pause1": 25, "midi": 0, "pause2": 5000, "audio": 3}
     with Session(build, "play.vga%d" % vga, settings=settings, screens={2: FALL}) as s:
         s.start()
         _, start = s.pass_cover()
@@ -154,7 +158,7 @@ def case_play(build, vga):
         s.send("Escape")
         expect(s.wait_exit() == 0, "the game did not end with status 0")
         written = s.settings_written()
-        expect(written == dict(settings, level=2, sprite=0, audio=1, pause2=80, directory=1),
+        expect(written == dict(settings, level=2, sprite=0, audio=1, pause2=1000, directory=1),
                "delvallg.ini holds %s" % written)
 
 
@@ -236,16 +240,40 @@ def case_save_restore(build, vga):
         expect(s.wait_exit() == 0, "the game did not end with status 0")
 
 
-def case_close(build, vga):
-    """The window's close button leaves as ESC on the death screen does."""
-    with Session(build, "close.vga%d" % vga, settings={"vga": vga, "level": 3, "midi": 0},
-                 screens={3: ROOM}) as s:
+def leaves_as_escape(build, vga, name, how):
+    """Plays a step on screen 3, then leaves by `how`(session): status 0, and
+    the settings written as ESC on the death screen writes them (the screen
+    played, the pause brought into range: the file read held 5000)."""
+    with Session(build, "%s.vga%d" % (name, vga),
+                 settings={"vga": vga, "level": 3, "midi": 0, "pause2": 5000}, screens={3: ROOM}) as s:
         s.start()
         s.pass_cover()
         s.key("l", "moved")
-        s.close_window()
-        expect(s.wait_exit() == 0, "closing the window did not end the game with status 0")
-        expect(s.settings_written()["level"] == 3, "the level played is not stored")
+        how(s)
+        status = s.wait_exit()
+        expect(status == 0, "%s did not end the game with status 0 (%s)" % (name, status))
+        written = s.settings_written()
+        expect(written["level"] == 3 and written["pause2"] == 1000,
+               "the settings were not written on leaving: %s" % written)
+        return s.output()
+
+
+def case_close(build, vga):
+    """The window's close button leaves as ESC on the death screen does."""
+    leaves_as_escape(build, vga, "close", lambda s: s.close_window())
+
+
+def case_signals(build, vga):
+    """SIGTERM, SIGHUP and SIGINT leave as ESC on the death screen does."""
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        out, _ = leaves_as_escape(build, vga, "signal-%d" % sig, lambda s: s.proc.send_signal(sig))
+        expect("Thank you for playing" in out, "no closing line after signal %d" % sig)
+
+
+def case_lost_display(build, vga):
+    """The X server going away leaves with the settings written."""
+    _, err = leaves_as_escape(build, vga, "lost-display", lambda s: s.xvfb.stop())
+    expect("lost its display" in err, "no word of the lost display: %r" % err)
 
 
 CASES = {
@@ -255,6 +283,8 @@ CASES = {
     "replay": case_replay,
     "saverestore": case_save_restore,
     "close": case_close,
+    "signals": case_signals,
+    "lostdisplay": case_lost_display,
 }
 
 if __name__ == "__main__":
