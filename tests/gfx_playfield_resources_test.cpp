@@ -10,6 +10,8 @@
 
 #include "platform/manifest.h"
 #include <allegro/internal/aintern.h>
+#include "config/music.h"
+#include "engine/present.h"
 #include "ui/display.h"
 #include "config/settings.h"
 
@@ -295,4 +297,32 @@ TEST_F(Resources, FontsThatCannotDrawEveryCharacterAreRefused) {
     f.height = 8;
     f.vtable = nullptr;
     EXPECT_FALSE(font_drawable(&f)) << "a font of no known kind";
+}
+
+// A screen track that is there but does not load is reported as damaged, not
+// as missing; a missing one keeps its own words.
+TEST_F(Resources, DamagedTrackIsNotReportedAsMissing) {
+    set_mode(1);
+    ASSERT_EQ(mkdir("mids", 0755), 0);
+    FILE *f = fopen("mids/index", "w");
+    fputs("bad.mid\nnone.mid\n", f);
+    fclose(f);
+    f = fopen("mids/bad.mid", "w");
+    fputs("MThd but nothing a player could play", f);
+    fclose(f);
+    read_music_list();
+    const struct {
+        int level;
+        const char *err;  // the damaged file is also named on stderr
+    } cases[] = {{1, "can't load ./mids/bad.mid: the file is damaged\n"}, {2, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.level);
+        Settings.level = c.level;
+        keys.err.clear();
+        keys.type(' ');  // closes the box
+        start_music();
+        EXPECT_TRUE(keys.keys.empty()) << "no box was shown";
+        EXPECT_EQ(keys.err, c.err);
+    }
+    MusicCount = 0;
 }

@@ -11,6 +11,7 @@
 #include "ui/dialogs.h"
 
 #include "platform/manifest.h"
+#include "platform/platform.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -57,6 +58,7 @@ void start_music(void) {
     if (!track) {
         char text[96];
         snprintf(text, sizeof text, "can't load %s: the file is damaged", path);
+        console_err("%s\n", text);  // a damaged installation, worth a line in the log
         message_box(text);
         return;
     }

@@ -276,6 +276,24 @@ def case_lost_display(build, vga):
     expect("lost its display" in err, "no word of the lost display: %r" % err)
 
 
+def case_settings_unwritable(build, vga):
+    """A settings file that cannot be written: the reason in a box in the
+    window and on stderr, then the game ends as usual."""
+    with Session(build, "settings-unwritable.vga%d" % vga, settings={"vga": vga, "level": 3, "midi": 0},
+                 screens={3: ROOM}) as s:
+        s.start()
+        s.pass_cover()
+        os.remove(s.path("delvallg.ini"))
+        os.mkdir(s.path("delvallg.ini"))  # read at the start; now it cannot be replaced
+        s.key("Escape", "death-screen", quiet=0.8)
+        s.key("Escape", "settings-box", quiet=0.8)
+        expect(s.running(), "the game ended without showing why the settings were not saved")
+        s.send("space")
+        expect(s.wait_exit() == 0, "the game did not end with status 0 after the box")
+        _, err = s.output()
+        expect("Settings not saved in delvallg.ini: Is a directory" in err, "stderr: %r" % err)
+
+
 CASES = {
     "start": case_start,
     "play": case_play,
@@ -285,6 +303,7 @@ CASES = {
     "close": case_close,
     "signals": case_signals,
     "lostdisplay": case_lost_display,
+    "settingsunwritable": case_settings_unwritable,
 }
 
 if __name__ == "__main__":
