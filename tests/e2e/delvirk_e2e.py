@@ -379,9 +379,9 @@ class Session:
         self.close()
         return False
 
-    def start(self, args=()):
-        """Starts Xvfb, makes the game directory and starts the game with
-        stdin closed. Returns self."""
+    def start(self, args=(), prepare=None):
+        """Starts Xvfb, makes the game directory (then calls prepare(game_dir)
+        when given) and starts the game with stdin closed. Returns self."""
         binary = os.path.join(self.build_dir, "delvirk")
         if not os.access(binary, os.X_OK):
             raise Skip("no game binary at %s" % binary)
@@ -392,6 +392,8 @@ class Session:
         os.makedirs(self.shots_dir)
         self.tmp = tempfile.mkdtemp(prefix="delvirk-e2e-")
         self.game_dir = make_game_dir(self.build_dir, self.tmp, self.settings, self.screens, self.easy)
+        if prepare:
+            prepare(self.game_dir)
         self.xvfb = Xvfb().start()
         env = self.xvfb.env()
         env.update(self.extra_env)

@@ -7,11 +7,12 @@ the pictures and on the files the game leaves behind.
 
 import os
 import signal
+import time
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from delvirk_e2e import E2EError, Session, run_cases, screen_file  # noqa: E402
+from delvirk_e2e import E2EError, Session, poll, run_cases, screen_file  # noqa: E402
 
 WALL = "#" * 40
 
@@ -294,6 +295,33 @@ def case_settings_unwritable(build, vga):
         expect("Settings not saved in delvallg.ini: Is a directory" in err, "stderr: %r" % err)
 
 
+def case_no_cover(build, vga):
+    """Without cover.pcx the message goes to the console and the key that goes
+    on is read from the game window: the cover window stays until then."""
+    with Session(build, "no-cover.vga%d" % vga, settings={"vga": vga, "level": 3, "midi": 0},
+                 screens={3: ROOM}) as s:
+        s.start(prepare=lambda game: os.remove(os.path.join(game, "cover.pcx")))
+        poll(lambda: "could not find file cover.pcx" in s.output()[0], 20, "the missing-cover message")
+        # The cover window stays (black, 320 x 240) as long as the picture stays
+        # the same for the harness's quiet time: the game waits for its key.
+        state = {"raw": None, "since": 0.0}
+
+        def unchanged_cover():
+            raw, image = s.grab()
+            if raw != state["raw"]:
+                state["raw"], state["since"] = raw, time.monotonic()
+                return None
+            return image if time.monotonic() - state["since"] >= 1.0 else None
+        cover = poll(unchanged_cover, 20, "the cover window to stay")
+        expect((cover.width, cover.height) == (320, 240),
+               "the game went on from the cover without a key (%dx%d)" % (cover.width, cover.height))
+        s.mode = (640, 480) if vga == 1 else (320, 240)
+        first = s.key("space", "first-screen")
+        expect((first.width, first.height) == s.mode, "no game display after the key")
+        out, _ = s.output()
+        expect("could not find file cover.pcx" in out, "stdout: %r" % out)
+
+
 CASES = {
     "start": case_start,
     "play": case_play,
@@ -304,6 +332,7 @@ CASES = {
     "signals": case_signals,
     "lostdisplay": case_lost_display,
     "settingsunwritable": case_settings_unwritable,
+    "nocover": case_no_cover,
 }
 
 if __name__ == "__main__":
