@@ -2,6 +2,7 @@
 // deaths, restarts, playbacks, take-overs, loads and completions that write and
 // read the recording and the screen's solution file.
 #include <climits>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -186,6 +187,20 @@ TEST_F(CompletionStore, TextOnlyForAWrittenSolution) {
     load_screen({"@X"});
     a = play("l");
     EXPECT_EQ(describe(a.only({PresentEvent::Completion})), "completion 0");
+    EXPECT_EQ(own_file(), "l)");
+}
+
+// A 2 GiB (sparse) old solution: its size is held at INT_MAX, so the "old size
+// - 5" rule cannot overflow, and any real solution is better.
+TEST_F(CompletionStore, HugeOldSolutionIsReplaced) {
+    std::string old = dir + "/solu/path.1";
+    FILE *f = fopen(old.c_str(), "w");
+    fclose(f);
+    ASSERT_EQ(truncate(old.c_str(), 2147483648LL + 100), 0);
+    EXPECT_EQ(solution_file_size(1), INT_MAX);
+    load_screen({"@X"});
+    Attempt a = play("l");
+    EXPECT_EQ(describe(a.only({PresentEvent::Completion})), "completion 1");
     EXPECT_EQ(own_file(), "l)");
 }
 
