@@ -16,6 +16,9 @@ BITMAP *bitmaps[3];
 DATAFILE *sprites[3];
 
 void use_mode(int scale) {
+    // Every byte one character, as the game sets it before the library starts.
+    static bool ascii = (set_uformat(U_ASCII), true);
+    (void)ascii;
     gfx_start_library();
     if (!bitmaps[scale]) {
         bitmaps[scale] = create_bitmap_ex(8, 640 / scale, 480 / scale);
