@@ -42,14 +42,17 @@ WriteStep failingStep;
 int failingErrno;
 int fail_at(WriteStep s) { return s == failingStep ? failingErrno : 0; }
 
-TEST_F(AtomicFile, CreatesAndReplacesWithTheModeLessTheUmask) {
+TEST_F(AtomicFile, CreatesWithTheModeLessTheUmaskAndReplacesKeepingPermissions) {
     mode_t old = umask(022);
     EXPECT_EQ(write("game.sav", "first"), 0);
     EXPECT_EQ(read_file("game.sav"), "first");
     struct stat st;
     ASSERT_EQ(stat("game.sav", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+    chmod("game.sav", 0600);
     EXPECT_EQ(write("game.sav", "second, longer"), 0);
+    ASSERT_EQ(stat("game.sav", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "a replaced file keeps its permissions";
     EXPECT_EQ(write("empty", ""), 0);
     umask(old);
     EXPECT_EQ(read_file("game.sav"), "second, longer");

@@ -69,7 +69,8 @@ int write_file_atomically(const char *name, const void *data, size_t size, int m
         }
     }
     const char *path = resolved.c_str();
-    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+    const bool exists = stat(path, &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
         snprintf(reason, WriteReasonSize, "%s", S_ISDIR(st.st_mode) ? strerror(EISDIR) : "not a regular file");
         return -1;
     }
@@ -79,6 +80,9 @@ int write_file_atomically(const char *name, const void *data, size_t size, int m
         snprintf(reason, WriteReasonSize, "%s", strerror(errno));
         return -1;
     }
+    // A file that is replaced keeps its permissions (a saved game the player
+    // made private stays private).
+    if (exists) fchmod(fd, st.st_mode & 07777);
     FILE *f = fdopen(fd, "wb");
     if (!f) {
         snprintf(reason, WriteReasonSize, "%s", strerror(errno));

@@ -11,7 +11,8 @@
 
 enum { WriteReasonSize = 128 };
 
-// Replaces path with size bytes of data; a new file gets `mode` less the umask.
+// Replaces path with size bytes of data; a new file gets `mode` less the umask,
+// a replaced one keeps its permissions.
 // Returns 0, or -1 with the system's reason (strerror) in reason. A name that
 // is not a regular file (a device, a FIFO, a directory) is refused and left as
 // it is; a symbolic link is followed and the file it names is replaced.
