@@ -3,13 +3,15 @@
 # the whole suite on the normal build, then the headless and replay-tool suites under the
 # address and undefined-behaviour sanitizers (any report fails the test), then a
 # short run of each fuzz target (a few seconds each; long runs: scripts/fuzz.sh).
+# The normal and sanitizer builds treat a warning in the project's own code as an
+# error.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$here/scripts/install-deps.sh"
-"$here/scripts/build.sh" "$here/build"
+"$here/scripts/build.sh" "$here/build" -DDELVIRK_WERROR=ON
 (cd "$here/build" && ctest --output-on-failure -j "$jobs" --timeout 600)
-"$here/scripts/build.sh" "$here/build-asan" -DDELVIRK_SANITIZE=ON -DDELVIRK_BENCH=OFF
+"$here/scripts/build.sh" "$here/build-asan" -DDELVIRK_SANITIZE=ON -DDELVIRK_BENCH=OFF -DDELVIRK_WERROR=ON
 (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs" --timeout 600 -L 'headless|replay')
 "$here/scripts/build.sh" "$here/build-fuzz" -DDELVIRK_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++

@@ -8,6 +8,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "support/tempdir.h"
 #include "platform/platform.h"
 #include "ui/display.h"
 #include "support/gfx_fixture.h"
@@ -129,16 +130,10 @@ class HelpScreenTest : public GfxTest {
 protected:
     void SetUp() override {
         GfxTest::SetUp();
-        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-        char tmpl[] = "/tmp/delvirk-help-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_TRUE(temp.enter("delvirk-help-"));
     }
     void TearDown() override {
-        ASSERT_EQ(chdir(oldDir), 0);
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
+        temp.remove();
         GfxTest::TearDown();
     }
     // help.txt of `lines` numbered lines "line N".
@@ -147,8 +142,7 @@ protected:
         for (int i = 1; i <= lines; i++) fprintf(f, "line %d\n", i);
         fclose(f);
     }
-    char oldDir[4096];
-    std::string dir;
+    TempDir temp;
 };
 
 TEST_F(HelpScreenTest, PagesFollowTheFileAndEscLeavesAfterAnyPage) {

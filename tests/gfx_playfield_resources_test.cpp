@@ -1,6 +1,7 @@
 // Loading the sprite, font and sample files for the display mode, and what a
 // missing file does. Runs in a scratch working directory whose dat/ holds links
 // to the built game files a case asks for.
+#include "support/tempdir.h"
 #include "support/gfx_fixture.h"
 
 #include <string>
@@ -24,13 +25,7 @@ class Resources : public GfxTest {
 protected:
     void SetUp() override {
         GfxTest::SetUp();
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        home = cwd;
-        char dir[] = "/tmp/delvirk-res-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        scratch = dir;
-        ASSERT_EQ(chdir(dir), 0);
+        ASSERT_TRUE(scratch.enter("delvirk-res-"));
         ASSERT_EQ(mkdir("dat", 0755), 0);
         Exits = 0;
         StartupFailureExit = count_exit;
@@ -41,8 +36,7 @@ protected:
         if (SampleData) unload_datafile(SampleData);
         FontData = SampleData = nullptr;
         GameFont = nullptr;
-        EXPECT_EQ(chdir(home.c_str()), 0);
-        EXPECT_EQ(system(("rm -rf " + scratch).c_str()), 0);
+        scratch.remove();
         GfxTest::TearDown();
     }
     // Links built game files into the scratch dat/, with the build's manifest;
@@ -57,7 +51,7 @@ protected:
         }
         return true;
     }
-    std::string home, scratch;
+    TempDir scratch;  // the working directory while a test runs
 };
 
 #define PLACE_OR_SKIP(...)                                                        \

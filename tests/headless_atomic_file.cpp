@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
-#include "support/headless_tempdir.h"
+#include "support/tempdir.h"
 
 namespace {
 

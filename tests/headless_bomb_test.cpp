@@ -9,21 +9,10 @@
 #include "screen/grid.h"
 #include "config/music.h"
 #include "engine/present.h"
+#include "support/cases.h"
 #include "support/headless_fixture.h"
 
 namespace {
-
-std::vector<std::string> rows_now(size_t count) {
-    std::vector<std::string> v;
-    for (size_t r = 0; r < count; ++r) v.push_back(std::string(ScreenGrid[r], GridCols));
-    return v;
-}
-
-std::vector<std::string> padded(const std::vector<std::string> &rows) {
-    std::vector<std::string> v;
-    for (const std::string &r : rows) v.push_back(r + std::string(GridCols - r.size(), '#'));
-    return v;
-}
 
 // The explosion marks drawn, in order.
 std::string marks() {
@@ -89,12 +78,7 @@ TEST_P(BombTest, EndsAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bombs, BombTest, ::testing::ValuesIn(BombCases),
-                         [](const ::testing::TestParamInfo<BombCase> &info) {
-                             std::string s;
-                             for (const char *p = info.param.name; *p; ++p)
-                                 s += isalnum((unsigned char)*p) ? *p : '_';
-                             return s;
-                         });
+                         CaseName());
 
 using BombOrderTest = HeadlessTest;
 

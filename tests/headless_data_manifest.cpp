@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/manifest.h"
-#include "support/headless_tempdir.h"
+#include "support/tempdir.h"
 
 namespace {
 

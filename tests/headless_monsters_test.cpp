@@ -11,21 +11,10 @@
 #include "screen/grid.h"
 #include "config/music.h"
 #include "engine/present.h"
+#include "support/cases.h"
 #include "support/headless_fixture.h"
 
 namespace {
-
-std::vector<std::string> rows_now(size_t count) {
-    std::vector<std::string> v;
-    for (size_t r = 0; r < count; ++r) v.push_back(std::string(ScreenGrid[r], GridCols));
-    return v;
-}
-
-std::vector<std::string> padded(const std::vector<std::string> &rows, char fill) {
-    std::vector<std::string> v;
-    for (const std::string &r : rows) v.push_back(r + std::string(GridCols - r.size(), fill));
-    return v;
-}
 
 // Loads the rows and takes the monster, the explorer and the baby monsters
 // from them as the set-up does: baby monsters column by column, each column
@@ -62,13 +51,6 @@ std::string places() {
     return s;
 }
 
-std::vector<int> sounds_played() {
-    std::vector<int> v;
-    for (const PresentEvent &e : Headless.events)
-        if (e.kind == PresentEvent::Sound) v.push_back(e.a);
-    return v;
-}
-
 // ---- The monster ----------------------------------------------------------
 
 struct MonsterCase {
@@ -102,15 +84,8 @@ TEST_P(MonsterStepTest, StepsAsExpected) {
     EXPECT_EQ(sounds_played(), c.result ? std::vector<int>{MonsterCatch} : std::vector<int>{});
 }
 
-template <class Case>
-std::string case_name(const ::testing::TestParamInfo<Case> &info) {
-    std::string s;
-    for (const char *p = info.param.name; *p; ++p) s += isalnum((unsigned char)*p) ? *p : '_';
-    return s;
-}
-
 INSTANTIATE_TEST_SUITE_P(Monsters, MonsterStepTest, ::testing::ValuesIn(MonsterCases),
-                         case_name<MonsterCase>);
+                         CaseName());
 
 using MonsterTest = HeadlessTest;
 
@@ -194,7 +169,7 @@ TEST_P(BabyWalkTest, WalksAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Monsters, BabyWalkTest, ::testing::ValuesIn(WalkCases),
-                         case_name<WalkCase>);
+                         CaseName());
 
 TEST_F(MonsterTest, BoxedInBabyKeepsItsDirectionAndUnderAndDrawsNothing) {
     load({"###", "#S#", "###"}, '#');
@@ -320,7 +295,7 @@ TEST_P(InitialDirectionTest, KeepsTheWallOnItsLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Monsters, InitialDirectionTest, ::testing::ValuesIn(DirectionCases),
-                         case_name<DirectionCase>);
+                         CaseName());
 
 TEST_F(MonsterTest, SparesAreReusedInChainOrderAndAllocationCanFail) {
     clear_monster_list();

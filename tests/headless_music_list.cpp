@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "support/tempdir.h"
 #include "config/music.h"
 #include "engine/present.h"
 
@@ -16,20 +17,11 @@
 namespace {
 
 // Runs each test in a fresh directory holding (or not) a mids/index.
-class MusicListTest : public ::testing::Test {
+class MusicListTest : public TempDirTest {
 protected:
     void SetUp() override {
-        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-        char tmpl[] = "/tmp/delvirk-music-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        TempDirTest::SetUp();
         MusicCount = 0;
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(oldDir), 0);
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
     }
     void write_index(const std::string &text) {
         ASSERT_EQ(system("mkdir -p mids"), 0);
@@ -43,8 +35,6 @@ protected:
         if (music_track_path(level, path, (int)sizeof path) != 0) return "(none)";
         return path;
     }
-    char oldDir[4096];
-    std::string dir;
 };
 
 TEST_F(MusicListTest, ThreeTracksRepeatEveryThreeScreens) {

@@ -5,15 +5,10 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "support/cases.h"
 #include "support/headless_fixture.h"
 
 namespace {
-
-std::vector<std::string> padded(const std::vector<std::string> &rows) {
-    std::vector<std::string> v;
-    for (const std::string &r : rows) v.push_back(r + std::string(40 - r.size(), '#'));
-    return v;
-}
 
 struct KeyCase {
     const char *name;
@@ -61,12 +56,7 @@ TEST_P(PhysicsKeysTest, EndsAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, PhysicsKeysTest, ::testing::ValuesIn(KeyCases),
-                         [](const ::testing::TestParamInfo<KeyCase> &info) {
-                             std::string s;
-                             for (const char *p = info.param.name; *p; ++p)
-                                 s += isalnum((unsigned char)*p) ? *p : '_';
-                             return s;
-                         });
+                         CaseName());
 
 using PhysicsTurnTest = HeadlessTest;
 

@@ -11,29 +11,10 @@
 #include "config/settings.h"
 #include "config/music.h"
 #include "engine/present.h"
+#include "support/cases.h"
 #include "support/headless_fixture.h"
 
 namespace {
-
-std::vector<std::string> rows_now(size_t count) {
-    std::vector<std::string> v;
-    for (size_t r = 0; r < count; ++r) v.push_back(std::string(ScreenGrid[r], GridCols));
-    return v;
-}
-
-// The given rows padded with rock to the full width.
-std::vector<std::string> padded(const std::vector<std::string> &rows, char fill = '#') {
-    std::vector<std::string> v;
-    for (const std::string &r : rows) v.push_back(r + std::string(GridCols - r.size(), fill));
-    return v;
-}
-
-std::vector<int> sounds_played() {
-    std::vector<int> v;
-    for (const PresentEvent &e : Headless.events)
-        if (e.kind == PresentEvent::Sound) v.push_back(e.a);
-    return v;
-}
 
 struct SettleCase {
     const char *name;
@@ -216,20 +197,9 @@ TEST_P(SettleCellTest, EndsAsExpected) {
     EXPECT_EQ(InMotion, 0);
 }
 
-std::string case_name(const ::testing::TestParamInfo<SettleCase> &info) {
-    std::string s;
-    for (const char *p = info.param.name; *p; ++p) s += isalnum((unsigned char)*p) ? *p : '_';
-    return s;
-}
-
-INSTANTIATE_TEST_SUITE_P(Physics, SettleCellTest, ::testing::ValuesIn(SettleCases), case_name);
+INSTANTIATE_TEST_SUITE_P(Physics, SettleCellTest, ::testing::ValuesIn(SettleCases), CaseName());
 INSTANTIATE_TEST_SUITE_P(Physics, StaysTest, ::testing::ValuesIn(StaysCases),
-                         [](const ::testing::TestParamInfo<StaysCase> &info) {
-                             std::string s;
-                             for (const char *p = info.param.name; *p; ++p)
-                                 s += isalnum((unsigned char)*p) ? *p : '_';
-                             return s;
-                         });
+                         CaseName());
 
 using PhysicsTest = HeadlessTest;
 
@@ -308,11 +278,6 @@ TEST_P(SettleAroundTest, EndsAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, SettleAroundTest, ::testing::ValuesIn(AroundCases),
-                         [](const ::testing::TestParamInfo<AroundCase> &info) {
-                             std::string s;
-                             for (const char *p = info.param.name; *p; ++p)
-                                 s += isalnum((unsigned char)*p) ? *p : '_';
-                             return s;
-                         });
+                         CaseName());
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "support/tempdir.h"
 #include "engine/recording.h"
 #include "engine/state.h"
 #include "headless/headless.h"
@@ -22,11 +23,10 @@ namespace {
 class SolutionFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/rcXXXXXX";  // short enough for LevelDirectory
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(temp.make("rc"));  // short enough for LevelDirectory
+        dir = temp.path;
         ASSERT_LT(dir.size(), sizeof LevelDirectory);
-        strcpy(LevelDirectory, tmpl);
+        strcpy(LevelDirectory, dir.c_str());
         std::filesystem::create_directory(dir + "/solu");
         reset_play_state();
         SolutionStoreEnabled = 1;
@@ -37,7 +37,7 @@ protected:
         Headless.messagesToStderr = false;
     }
     void TearDown() override {
-        std::filesystem::remove_all(dir);
+        temp.remove();
         strcpy(LevelDirectory, "./screens");
         strcpy(KeyLetters, "kjhl");
         RecordPos = RecordEnd = 0;
@@ -69,6 +69,7 @@ protected:
         return s;
     }
 
+    TempDir temp;
     std::string dir;
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/present.h"
+#include "support/tempdir.h"
 #include "engine/recording.h"
 #include "platform/platform.h"
 #include "config/settings.h"
@@ -97,15 +98,14 @@ class RecordingPlay : public HeadlessTest, public ::testing::WithParamInterface<
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        char tmpl[] = "/tmp/rpXXXXXX";  // short enough for LevelDirectory
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        strcpy(LevelDirectory, tmpl);
+        ASSERT_TRUE(temp.make("rp"));  // short enough for LevelDirectory
+        dir = temp.path;
+        strcpy(LevelDirectory, dir.c_str());
         std::filesystem::create_directory(dir + "/solu");
         SolutionStoreEnabled = 1;
     }
     void TearDown() override {
-        std::filesystem::remove_all(dir);
+        temp.remove();
         strcpy(LevelDirectory, "./screens");
         strcpy(KeyLetters, "kjhl");
         WaitsLeft = -1;
@@ -115,6 +115,7 @@ protected:
         if (!in) return "<missing>";
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    TempDir temp;
     std::string dir;
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/tempdir.h"
 #include "engine/monsters.h"
 #include "engine/state.h"
 #include "headless/headless.h"
@@ -58,9 +59,8 @@ struct Snapshot {
 class SavedGames : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/sgXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(temp.make("sg"));
+        dir = temp.path;
         path = dir + "/game.sav";
         setenv("SAVENAME", path.c_str(), 1);
         reset_headless();
@@ -103,7 +103,7 @@ protected:
         MonsterAllocationsAllowed = -1;
         discard_monster_list();
         platform_use_terminal();
-        std::filesystem::remove_all(dir);
+        temp.remove();
     }
 
     std::string read_file(const std::string &p) {
@@ -146,6 +146,7 @@ protected:
     }
 
     ScriptedPlatform script;
+    TempDir temp;
     std::string dir, path;
     SavedExplorerState explorer;
     int screen, score, audio, moves;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/tempdir.h"
 #include "platform/platform.h"
 #include "config/settings.h"
 #include "support/headless_fixture.h"
@@ -14,16 +15,16 @@ class SavedGamePlay : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        char tmpl[] = "/tmp/spXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(temp.make("sp"));
+        dir = temp.path;
         setenv("SAVENAME", (dir + "/game.sav").c_str(), 1);
     }
     void TearDown() override {
         unsetenv("SAVENAME");
-        std::filesystem::remove_all(dir);
+        temp.remove();
         CurrentScreen = 1;
     }
+    TempDir temp;
     std::string dir;
 };
 

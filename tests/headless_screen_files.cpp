@@ -6,7 +6,7 @@
 #include "platform/scripted.h"
 #include "screen/grid.h"
 #include "config/settings.h"
-#include "support/headless_tempdir.h"
+#include "support/tempdir.h"
 
 #include <cstring>
 #include <sys/stat.h>

@@ -9,7 +9,7 @@
 #include "config/settings.h"
 #include "shell/shell.h"
 #include "support/headless_fixture.h"
-#include "support/headless_tempdir.h"
+#include "support/tempdir.h"
 
 #include <cstring>
 #include <deque>

@@ -2,7 +2,7 @@
 #include "platform/platform.h"
 #include "platform/scripted.h"
 #include "config/settings.h"
-#include "support/headless_tempdir.h"
+#include "support/tempdir.h"
 
 #include <cerrno>
 #include <cstring>

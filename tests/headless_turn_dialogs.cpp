@@ -29,6 +29,27 @@ TEST_F(HeadlessDialogs, MessageBoxDropsWaitingKeysThenTakesOne) {
     EXPECT_EQ(s.keys.front().code, 'd');
 }
 
+// An extended key that closes a box is taken whole: its scan code must not
+// reach the turn loop as a key of its own (F2 would open the about box).
+TEST_F(HeadlessDialogs, BoxesTakeBothBytesOfTheirClosingKey) {
+    struct Case {
+        const char *name;
+        void (*open)(void);
+    } cases[] = {
+        {"message box", [] { message_box("File empty."); }},
+        {"completion screen", [] { completion_screen(1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_engine();
+        Headless.dialogsReadKeys = true;
+        test_script().type(GKEY_F2);
+        test_script().type('l');
+        c.open();
+        EXPECT_EQ(read_key(), 'l');
+    }
+}
+
 TEST_F(HeadlessDialogs, DeathScreenAnswersOneOnlyForEscape) {
     struct Case {
         int key, answer;

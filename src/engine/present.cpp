@@ -30,6 +30,11 @@ void dialog_wait_key(void) {
     if (read_key_byte() == 0) read_key_byte();
 }
 
+void message_box_wait(void) {
+    drain_keys();
+    dialog_wait_key();
+}
+
 int death_screen_answer(void) {
     // The move that killed, held down, must not answer the box before the
     // player has seen it.

@@ -47,7 +47,12 @@ int death_screen(const char *cause);
 enum { SolutionTooLong = 2 };
 void completion_screen(int kind);
 void show_prompt_label(const char *text);
-// The four file-name prompts; each fills buffer (PromptNameMax + 1 bytes).
+// The four file-name prompts; each fills buffer (PromptNameMax + 1 bytes) and
+// shows its caption on the prompt line.
+#define SAVE_GAME_CAPTION "Save game file name:"
+#define RESTORE_GAME_CAPTION "Restore game file name:"
+#define SAVE_SOLUTION_CAPTION "Save solution file name:"
+#define LOAD_SOLUTION_CAPTION "solution file name to load:"
 void ask_save_game_name(char *buffer);
 void ask_restore_game_name(char *buffer);
 void ask_save_solution_name(char *buffer);
@@ -97,6 +102,9 @@ void fill_name_placeholder(char *name);
 // A dialog's wait for its closing key: one whole key is taken, both bytes of an
 // extended key, so that its scan code cannot reach the turn loop as a key.
 void dialog_wait_key(void);
+// A message box's wait: keys typed before the box appeared are dropped, so they
+// cannot close it, then one whole key closes it.
+void message_box_wait(void);
 // The death screen's answer: keys typed in the first half second are dropped,
 // then the next key is read; 1 for ESC (leave the game), else 0.
 int death_screen_answer(void);

@@ -60,8 +60,7 @@ void message_box(const char *text) {
     log_event(PresentEvent::Message, 0, 0, 0, text);
     if (Headless.messagesToStderr) console_err("%s\n", text);
     if (Headless.dialogsReadKeys) {
-        drain_keys();
-        dialog_wait_key();
+        message_box_wait();
     }
 }
 
@@ -106,10 +105,10 @@ static void prompt(const char *caption, char *buffer) {
     read_text_field(buffer, PromptNameMax, 0, 0, 4);
 }
 
-void ask_save_game_name(char *buffer) { prompt("Save game file name:", buffer); }
-void ask_restore_game_name(char *buffer) { prompt("Restore game file name:", buffer); }
-void ask_save_solution_name(char *buffer) { prompt("Save solution file name:", buffer); }
-void ask_load_solution_name(char *buffer) { prompt("solution file name to load:", buffer); }
+void ask_save_game_name(char *buffer) { prompt(SAVE_GAME_CAPTION, buffer); }
+void ask_restore_game_name(char *buffer) { prompt(RESTORE_GAME_CAPTION, buffer); }
+void ask_save_solution_name(char *buffer) { prompt(SAVE_SOLUTION_CAPTION, buffer); }
+void ask_load_solution_name(char *buffer) { prompt(LOAD_SOLUTION_CAPTION, buffer); }
 
 // Options menu, help and about: nothing to show; the menu's effect is scripted.
 void options_menu(void) {

@@ -1,6 +1,7 @@
-// headless.h: the presentation and sound of the headless build, which draw and
-// play nothing. They can keep a log of the calls, so that tests can check the
-// order of drawing, refreshing and sounds, and they answer dialogs themselves.
+// headless.h: the presentation and sound of the headless build (engine/present.h
+// without the library), which draw and play nothing. They can keep a log of the
+// calls, so that tests can check the order of drawing, refreshing and sounds,
+// and they answer dialogs themselves.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,14 +9,12 @@
 struct PresentEvent {
     enum Kind { DrawCell, DrawGrid, Refresh, Sound, Score, Diamonds, MovesLeft,
                 KeyBar, Redraw, Message, Death, Completion, Prompt, Label, Music,
-                // added with the headless presentation:
-                StopMusic, Help, About, Options, FullView, ZoomView, ClearBelow,
-                EarlyMessage, ScreenLine,
+                StopMusic, Help, About, Options, ClearBelow, ScreenLine,
                 Wait /* a = ms; logged by the test fixture's wait hook */ } kind;
     // DrawCell: a = row, b = column, symbol. Sound: a = effect. Score: a = score.
     // Diamonds: a = collected, b = needed. MovesLeft: a = moves. Redraw: a = moves,
     // b = screen number. Completion: a = kind. ScreenLine: a = screen number.
-    // Message, EarlyMessage, Death, Label: text. Prompt: text = the caption.
+    // Message, Death, Label: text. Prompt: text = the caption.
     int a = 0, b = 0;
     char symbol = 0;
     std::string text;

@@ -73,9 +73,8 @@ void draw_message_box(const char *text, int early) {
 }
 
 static void run_message_box(const char *text, int early) {
-    drain_keys();  // a key typed before the box appeared does not close it
     draw_message_box(text, early);
-    dialog_wait_key();
+    message_box_wait();
     fill(message_rect(early), 0);
     text_mode(1);
 }
@@ -158,17 +157,17 @@ void read_text_field(char *buffer, int max, int x, int y, int colour) {
 // The field's x is written for each mode (not divided by the scale), the y is
 // the prompt line's.
 void ask_save_game_name(char *buffer) {
-    ask_name("Save game file name:", buffer, 420 - 180 * (ScaleFactor - 1));
+    ask_name(SAVE_GAME_CAPTION, buffer, 420 - 180 * (ScaleFactor - 1));
 }
 
 void ask_restore_game_name(char *buffer) {
-    ask_name("Restore game file name:", buffer, 430 - 190 * (ScaleFactor - 1));
+    ask_name(RESTORE_GAME_CAPTION, buffer, 430 - 190 * (ScaleFactor - 1));
 }
 
 void ask_save_solution_name(char *buffer) {
-    ask_name("Save solution file name:", buffer, 420 - 180 * (ScaleFactor - 1));
+    ask_name(SAVE_SOLUTION_CAPTION, buffer, 420 - 180 * (ScaleFactor - 1));
 }
 
 void ask_load_solution_name(char *buffer) {
-    ask_name("solution file name to load:", buffer, 440 - 185 * (ScaleFactor - 1));
+    ask_name(LOAD_SOLUTION_CAPTION, buffer, 440 - 185 * (ScaleFactor - 1));
 }

@@ -127,10 +127,7 @@ std::string describe(const PresentEvent &e) {
     case PresentEvent::Help: return "help";
     case PresentEvent::About: return "about";
     case PresentEvent::Options: return "options";
-    case PresentEvent::FullView: return "fullview";
-    case PresentEvent::ZoomView: return "zoomview";
     case PresentEvent::ClearBelow: return "clearbelow";
-    case PresentEvent::EarlyMessage: return "early " + e.text;
     case PresentEvent::ScreenLine: return "screenline " + n(e.a);
     case PresentEvent::Wait: return "wait " + n(e.a);
     }
@@ -144,4 +141,11 @@ std::string describe(const std::vector<PresentEvent> &events) {
         s += describe(e);
     }
     return s;
+}
+
+std::vector<int> sounds_played(void) {
+    std::vector<int> v;
+    for (const PresentEvent &e : Headless.events)
+        if (e.kind == PresentEvent::Sound) v.push_back(e.a);
+    return v;
 }

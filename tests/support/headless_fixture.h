@@ -56,6 +56,9 @@ Attempt play(const char *keys, int moveLimit = 0, int score = 0);
 // the screen number. The log, waits and console output start empty for it.
 Attempt play_script(int moveLimit = 0, int score = 0);
 
+// The sound effects of the logged events, in order.
+std::vector<int> sounds_played(void);
+
 // A short text for a list of events, e.g. "cell 3 4 @|refresh|wait 0|sound 2",
 // for comparing orders in tests.
 std::string describe(const std::vector<PresentEvent> &events);
