@@ -31,7 +31,7 @@ set(DELVIRK_E2E_PENDING_WHY "a part of the game it needs is not in place yet")
 
 if(Python3_Interpreter_FOUND)
   foreach(vga 1 2)
-    foreach(case start play complete replay saverestore close scaled)
+    foreach(case start play complete replay saverestore close scaled signals lostdisplay settingsunwritable nocover)
       set(pending)
       if(case IN_LIST DELVIRK_E2E_PENDING)
         set(pending --pending ${DELVIRK_E2E_PENDING_WHY})

@@ -70,7 +70,7 @@ TEST_F(Dialogs, BoxesShowTheirRectangleAndLinesInBothModes) {
          {{"Congratulations, you completed this level.", 102, 175},
           {"The solution kept in the subdirectory", 102, 182},
           {"solu is as short, so it stays.", 102, 190}}},
-        {"better solution", 1, [] { draw_completion_box(3); }, {200, 340, 575, 425}, false,
+        {"better solution", 1, [] { draw_completion_box(BetterSolution); }, {200, 340, 575, 425}, false,
          {{"Congratulations, you found a better", 205, 350},
           {"solution. It shall replace the old", 205, 365},
           {"solution in the subdirectory solu.", 205, 380}}},
@@ -175,12 +175,13 @@ TEST_F(Dialogs, TextFieldEditing) {
         std::vector<int> keys;  // before Enter
         std::string result;
         int bells;
+        bool cancels = false;  // ESC ends the field; the Enter typed after it stays
     } cases[] = {
         {"backspace erases", {'a', 'b', 'x', bs, bs, 'd'}, "ad", 0},
         {"delete erases", {'a', 'b', del, 'c'}, "ac", 0},
         {"backspace on an empty field does nothing", {bs, bs, 'a'}, "a", 0},
         {"empty name", {}, "", 0},
-        {"escape is a character", {27, 'a'}, "\x1b" "a", 0},
+        {"escape cancels, emptying the field", {'a', 'b', 27}, "", 0, true},
         {"other extended keys are ignored", {'a', up, GKEY_F1, 'b'}, "ab", 0},
         {"41st character rings", std::vector<int>(41, 'w'), std::string(40, 'w'), 1},
         {"full field rings for each key", [] { std::vector<int> k(40, 'w'); k.insert(k.end(), {'x', 'y', bs, 'z'}); return k; }(),
@@ -200,12 +201,19 @@ TEST_F(Dialogs, TextFieldEditing) {
             read_text_field(buffer, PromptNameMax, 30, 40, 4);
             EXPECT_EQ(std::string(buffer), c.result);
             EXPECT_EQ(keys.out, std::string(c.bells, '\a'));
+            EXPECT_EQ(PromptCancelled, c.cancels ? 1 : 0);
+            if (c.cancels) {
+                ASSERT_EQ(keys.keys.size(), 1u);
+                keys.keys.clear();
+            }
             EXPECT_TRUE(keys.keys.empty());
             if (!c.result.empty()) {
                 EXPECT_TRUE(shows_text(screen, GameFont, c.result.c_str(), 30, 40, 4, 1));
             }
             // Nothing of an erased character is left after the text, whatever
-            // the widths of the font's letters and of its space.
+            // the widths of the font's letters and of its space. (A cancelled
+            // field is cleared by the prompt around it.)
+            if (c.cancels) continue;
             int end = 30 + text_length(GameFont, c.result.c_str());
             EXPECT_EQ(count_colour(screen, {end, 40, screen->w - 1, 40 + text_height(GameFont) - 1}, 4), 0);
         }

@@ -107,6 +107,24 @@ TEST(HelpFile, ALongLineBecomesTwoDisplayLines) {
     fclose(f);
 }
 
+// A help file without any line end: display lines of 99 characters, then the
+// rest, then the end.
+TEST(HelpFile, AFileWithoutLineEndsIsReadInPieces) {
+    FILE *f = tmpfile();
+    ASSERT_NE(f, nullptr);
+    fputs(std::string(300, 'y').c_str(), f);
+    rewind(f);
+    char line[HelpLineSize];
+    for (int i = 0; i < 3; i++) {
+        ASSERT_EQ(read_help_line(f, line), 0);
+        EXPECT_EQ(std::string(line), std::string(99, 'y'));
+    }
+    ASSERT_EQ(read_help_line(f, line), 0);
+    EXPECT_EQ(std::string(line), "yyy");
+    EXPECT_EQ(read_help_line(f, line), -1);
+    fclose(f);
+}
+
 // The help screens on the fixture's display, in a directory of their own.
 class HelpScreenTest : public GfxTest {
 protected:

@@ -25,6 +25,9 @@ TEST(OptionStep, ArrowsFollowEachItemsRule) {
         {OptStartLevel, 60, +1, 60},
         {OptLevelSet, 1, -1, 0},      {OptLevelSet, 0, +1, 1},      {OptSprites, 0, -1, 1},
         {OptAudio, 1, +1, 0},         {OptMusic, 0, -1, 1},
+        // The pauses stop at the top of their range, as the settings reader holds them.
+        {OptAnimation, PauseMax, +1, PauseMax},      {OptPlayback, PauseMax - 5, +1, PauseMax},
+        {OptPlayback, PauseMax - 3, +1, PauseMax},
     };
     for (const auto &c : cases)
         EXPECT_EQ(option_step(c.item, c.value, c.direction), c.expected)

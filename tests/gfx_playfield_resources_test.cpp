@@ -9,6 +9,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/manifest.h"
+#include <allegro/internal/aintern.h>
+#include "config/music.h"
+#include "engine/present.h"
 #include "ui/display.h"
 #include "config/settings.h"
 
@@ -35,8 +39,11 @@ protected:
         scratch.remove();
         GfxTest::TearDown();
     }
-    // Links built game files into the scratch dat/; false when one is not built.
+    // Links built game files into the scratch dat/, with the build's manifest;
+    // false when one is not built.
     bool place(std::vector<std::string> names) {
+        forget_data_manifest();
+        if (access("dat/manifest", F_OK) != 0) names.push_back("manifest");
         for (const std::string &n : names) {
             std::string from = std::string(GAME_DIR) + "/dat/" + n;
             if (access(from.c_str(), R_OK) != 0) return false;
@@ -193,3 +200,123 @@ TEST_F(Resources, OffscreenBitmapsAreMadeAtTheirSizesAndClear) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy of a built data file in the scratch dat/, damaged: cut to a part of
+// its length, or with one byte changed.
+bool place_damaged(const std::string &name, long keep, long flipAt) {
+    std::string from = std::string(GAME_DIR) + "/dat/" + name;
+    FILE *in = fopen(from.c_str(), "rb");
+    if (!in) return false;
+    std::string bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, n);
+    fclose(in);
+    if (keep >= 0) bytes.resize((size_t)keep);
+    if (flipAt >= 0 && (size_t)flipAt < bytes.size()) bytes[(size_t)flipAt] ^= 0x40;
+    unlink(("dat/" + name).c_str());
+    FILE *out = fopen(("dat/" + name).c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), out);
+    fclose(out);
+    return true;
+}
+
+}  // namespace
+
+// Truncated or changed data files never reach the library's loader (which can
+// crash on them): each gets its failure box, and the game ends.
+TEST_F(Resources, DamagedDataFilesGetTheFailureMessage) {
+    struct Case {
+        const char *file, *message;
+        long keep, flipAt;
+    } cases[] = {
+        {"fonts.dat", "unable to load file fonts.dat", 1000, -1},
+        {"fonts.dat", "unable to load file fonts.dat", -1, 2000},
+        {"delvspr0.dat", "unable to load file delvspr0.dat", 4000, -1},
+        {"samples.dat", "unable to load file samples.dat", 100000, -1},
+        {"samples.dat", "unable to load file samples.dat", -1, 50},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.keep) + " " + std::to_string(c.flipAt));
+        system("rm -f dat/*");
+        PLACE_OR_SKIP("delvspr0.dat", "fonts.dat", "samples.dat");
+        ASSERT_TRUE(place_damaged(c.file, c.keep, c.flipAt));
+        set_mode(1);
+        unload_datafile(SpriteData);
+        SpriteData = synthetic = nullptr;
+        Exits = 0;
+        load_resources();
+        EXPECT_EQ(Exits, 1);
+        if (FontData) unload_datafile(FontData);
+        if (SampleData) unload_datafile(SampleData);
+        FontData = SampleData = nullptr;
+    }
+}
+
+// A font the loader accepts but that would crash or draw wrongly: a glyph
+// missing from a range, a range that leaves out characters the game draws, a
+// glyph of no sane size. The built fonts pass.
+TEST_F(Resources, FontsThatCannotDrawEveryCharacterAreRefused) {
+    if (real_fonts_built()) {
+        EXPECT_TRUE(font_drawable(fixture_font(1)));
+        EXPECT_TRUE(font_drawable(fixture_font(2)));
+    }
+    FONT_GLYPH *glyphs[127];
+    std::vector<std::vector<unsigned char>> storage(127, std::vector<unsigned char>(sizeof(FONT_GLYPH) + 8));
+    for (int i = 0; i < 127; i++) {
+        glyphs[i] = (FONT_GLYPH *)storage[i].data();
+        glyphs[i]->w = 8;
+        glyphs[i]->h = 8;
+    }
+    FONT_MONO_DATA range = {1, 127, glyphs, nullptr};
+    FONT f = {&range, 8, font_vtable_mono};
+    EXPECT_TRUE(font_drawable(&f));
+
+    glyphs[65] = nullptr;
+    EXPECT_FALSE(font_drawable(&f)) << "a null glyph";
+    glyphs[65] = (FONT_GLYPH *)storage[65].data();
+    glyphs[65]->h = -3;
+    EXPECT_FALSE(font_drawable(&f)) << "a glyph of negative height";
+    glyphs[65]->h = 8;
+    range.begin = 32;
+    range.glyphs = glyphs + 31;
+    EXPECT_FALSE(font_drawable(&f)) << "characters 1-31 missing";
+    range.begin = 40, range.end = 30;
+    EXPECT_FALSE(font_drawable(&f)) << "a range that ends before it begins";
+    range.begin = 1, range.end = 127, range.glyphs = glyphs;
+    f.height = 0;
+    EXPECT_FALSE(font_drawable(&f)) << "no height";
+    f.height = 8;
+    f.vtable = nullptr;
+    EXPECT_FALSE(font_drawable(&f)) << "a font of no known kind";
+}
+
+// A screen track that is there but does not load is reported as damaged, not
+// as missing; a missing one keeps its own words.
+TEST_F(Resources, DamagedTrackIsNotReportedAsMissing) {
+    set_mode(1);
+    ASSERT_EQ(mkdir("mids", 0755), 0);
+    FILE *f = fopen("mids/index", "w");
+    fputs("bad.mid\nnone.mid\n", f);
+    fclose(f);
+    f = fopen("mids/bad.mid", "w");
+    fputs("MThd but nothing a player could play", f);
+    fclose(f);
+    read_music_list();
+    const struct {
+        int level;
+        const char *err;  // the damaged file is also named on stderr
+    } cases[] = {{1, "can't load ./mids/bad.mid: the file is damaged\n"}, {2, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.level);
+        Settings.level = c.level;
+        keys.err.clear();
+        keys.type(' ');  // closes the box
+        start_music();
+        EXPECT_TRUE(keys.keys.empty()) << "no box was shown";
+        EXPECT_EQ(keys.err, c.err);
+    }
+    MusicCount = 0;
+}

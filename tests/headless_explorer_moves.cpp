@@ -60,7 +60,7 @@ const MoveCase MoveCases[] = {
     {"capsule on the last move keeps the game going", {"@C "}, "l", 1, "quitting the game", 5, 1, 0,
              {" @ "}, {TimeCapsule}, 250},
     {"capsule without a limit adds nothing", {"@C"}, "l", 0, "quitting the game", 5, 1, 0, {" @"},
-             {TimeCapsule}, -2},
+             {TimeCapsule}, -1},
     {"space", {"@ "}, "l", 0, "quitting the game", 0, 1, 0, {" @"}, {}},
     {"rock, deflectors, cage, bomb and = block",
              {" # ", "/@\\", " + ", "B= "}, "kjhl", 10, "quitting the game", 0, 1, 1, {" # ", "/@\\", " + "}, {}, 6},

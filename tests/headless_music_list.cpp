@@ -62,6 +62,21 @@ TEST_F(MusicListTest, OnlyTheFirstTwentyLinesCount) {
     EXPECT_EQ(path_for(21), "./mids/t1.mid");
 }
 
+// A list of 10,000 lines reads its first twenty; a FIFO in its place is no list
+// (and is not waited on).
+TEST_F(MusicListTest, HugeListsAndFifosAreHeld) {
+    std::string text;
+    for (int i = 1; i <= 10000; i++) text += "t" + std::to_string(i) + ".mid\n";
+    write_index(text);
+    read_music_list();
+    EXPECT_EQ(MusicCount, 20);
+    EXPECT_EQ(path_for(1000000), "./mids/t20.mid");  // (1000000 - 1) mod 20 = 19
+    ASSERT_EQ(system("rm mids/index && mkfifo mids/index"), 0);
+    MusicCount = 0;
+    read_music_list();
+    EXPECT_EQ(MusicCount, 0);
+}
+
 TEST_F(MusicListTest, TheFirstWordNamesTheTrack) {
     write_index("calm.mid  the opening tune\r\n\tbright.mid\n\n");
     read_music_list();

@@ -92,8 +92,15 @@ const LoadCase LoadCases[] = {
     {"own_missing", 4, "missing", "", -1, "No solution file available yet.", "", "old", 3},
     {"typed_missing", 0, "missing", "", -1, "File cannot be opened for reading.",
      "solution file name to load:", "old", 3},
-    {"empty", 4, "own", "", 0, "File empty.", "", "....", 3},
-    {"read_error", 0, "dir", "", 0, "Read error on file.", "solution file name to load:", "....", 3},
+    // Nothing loaded: the recording stays as it was and no playback is offered.
+    {"empty", 4, "own", "", -1, "File empty.", "", "old", 3},
+    {"directory", 0, "dir", "", -1, "File cannot be opened for reading.", "solution file name to load:",
+     "old", 3},
+    {"fifo", 0, "fifo", "", -1, "File cannot be opened for reading.", "solution file name to load:",
+     "old", 3},
+    // Only what the game records: a shared "lS" must not become a save command.
+    {"command_byte", 4, "own", "lS", -1, "Not a solution file: byte 2 is not a move.", "", "old", 3},
+    {"escape_byte", 4, "own", "kk\033", -1, "Not a solution file: byte 3 is not a move.", "", "old", 3},
 };
 
 class SolutionLoad : public SolutionFiles, public ::testing::WithParamInterface<LoadCase> {};
@@ -106,6 +113,8 @@ TEST_P(SolutionLoad, ReportsAndFills) {
     std::string path = c.n > 0 ? own(c.n) : dir + "/named";
     if (!strcmp(c.file, "dir"))
         std::filesystem::create_directory(path);
+    else if (!strcmp(c.file, "fifo"))
+        mkfifo(path.c_str(), 0600);
     else if (strcmp(c.file, "missing"))
         write_file(path, c.content);
     Headless.promptAnswer = path;
@@ -161,8 +170,9 @@ TEST_F(SolutionFiles, WriteToATypedNameAndItsFailure) {
     EXPECT_EQ(read_file(dir + "/mine"), "lj");
 
     Headless.promptAnswer = dir + "/no/such/dir/mine";
-    write_solution(-1);
-    EXPECT_EQ(events(PresentEvent::Message), "File cannot be opened for writing.");
+    EXPECT_EQ(write_solution(-1), -1);
+    EXPECT_EQ(events(PresentEvent::Message),
+              "Solution not saved in " + dir + "/no/such/dir/mine: No such file or directory");
 }
 
 // Recorded under other movement keys, the file holds k, j, h, l; loaded under

@@ -2,6 +2,7 @@
 // deaths, restarts, playbacks, take-overs, loads and completions that write and
 // read the recording and the screen's solution file.
 #include <climits>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/present.h"
 #include "support/tempdir.h"
 #include "engine/recording.h"
 #include "platform/platform.h"
@@ -167,6 +169,59 @@ TEST_F(RecordingEdges, FullRecordingStillMoves) {
     EXPECT_EQ(a.state.movesLeft, 99);
     EXPECT_EQ(RecordPos, RecordBufferSize);
     EXPECT_EQ(RecordBuffer[RecordBufferSize - 1], ' ');
+}
+
+// What a completion stores and says: the completion text only for a solution
+// that was written; a recording too long to replay is never stored.
+class CompletionStore : public RecordingPlay {};
+
+TEST_F(CompletionStore, TextOnlyForAWrittenSolution) {
+    load_screen({"@X"});
+    std::filesystem::remove_all(dir + "/solu");  // the solution cannot be written
+    Attempt a = play("l");
+    EXPECT_TRUE(a.completed);
+    EXPECT_TRUE(a.only({PresentEvent::Completion}).empty()) << describe(a.events);
+    auto boxes = a.only({PresentEvent::Message});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Solution not saved in " + dir + "/solu/path.1: No such file or directory");
+
+    std::filesystem::create_directory(dir + "/solu");
+    load_screen({"@X"});
+    a = play("l");
+    EXPECT_EQ(describe(a.only({PresentEvent::Completion})), "completion 0");
+    EXPECT_EQ(own_file(), "l)");
+}
+
+// A 2 GiB (sparse) old solution: its size is held at INT_MAX, so the "old size
+// - 5" rule cannot overflow, and any real solution is better.
+TEST_F(CompletionStore, HugeOldSolutionIsReplaced) {
+    std::string old = dir + "/solu/path.1";
+    FILE *f = fopen(old.c_str(), "w");
+    fclose(f);
+    ASSERT_EQ(truncate(old.c_str(), 2147483648LL + 100), 0);
+    EXPECT_EQ(solution_file_size(1), INT_MAX);
+    load_screen({"@X"});
+    Attempt a = play("l");
+    EXPECT_EQ(describe(a.only({PresentEvent::Completion})), "completion 1");
+    EXPECT_EQ(own_file(), "l)");
+}
+
+TEST_F(CompletionStore, TooLongARecordingIsNotStoredAndTheBoxSaysSo) {
+    load_screen({"@X"});
+    std::vector<int> k(RecordBufferSize, 'x');  // fills the buffer: the last key is lost
+    k.push_back('l');
+    Attempt a = play(k);
+    EXPECT_TRUE(a.completed);
+    EXPECT_EQ(describe(a.only({PresentEvent::Completion})), "completion " + std::to_string(SolutionTooLong));
+    EXPECT_EQ(own_file(), "<missing>");
+
+    // One key fewer fits, with its marker, and replays.
+    load_screen({"@X"});
+    std::vector<int> fits(RecordBufferSize - 2, 'x');
+    fits.push_back('l');
+    a = play(fits);
+    EXPECT_EQ(describe(a.only({PresentEvent::Completion})), "completion 0");
+    EXPECT_EQ(own_file().size(), (size_t)RecordBufferSize);
 }
 
 }  // namespace

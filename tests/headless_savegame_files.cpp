@@ -1,5 +1,8 @@
 // Saved games: the file byte for byte, a round trip with baby monsters, the
 // names and prompts, and every refused file leaving the game as it was.
+#include <climits>
+#include <unistd.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -156,10 +159,10 @@ int le32(const std::string &f, size_t at) {
 }
 
 TEST_F(SavedGames, FileLayoutByteForByte) {
-    save_game(70000 + 3, 123456, 1, -1);  // the screen number keeps its low 16 bits
+    save_game(70000 + 3, 123456, 1, -1);  // a screen number beyond 16 bits is held at 32767
     std::string f = read_file(path);
     ASSERT_EQ(f.size(), 712u + 84u + 8u);
-    EXPECT_EQ(le16(f, 0), 70003 - 65536);
+    EXPECT_EQ(le16(f, 0), 32767);
     EXPECT_EQ(le16(f, 2), 0);
     EXPECT_EQ(le32(f, 4), 123456);
     EXPECT_EQ(le16(f, 8), 1);
@@ -187,12 +190,15 @@ TEST_F(SavedGames, FileLayoutByteForByte) {
 struct RoundTrip {
     const char *name;
     int screen, score, audio, moves;
+    int restoredMoves;  // moves left keep 16 bits: unlimited stays so, a limit is held
 };
 void PrintTo(const RoundTrip &c, std::ostream *os) { *os << c.name; }
 const RoundTrip RoundTrips[] = {
-    {"no_limit_stays_negative", 3, 1500, 1, -5},
-    {"audio_off_and_a_limit", 12, 0, 0, 250},
-    {"large_screen_number", 300, -20, 1, 0},
+    {"no_limit_stays_negative", 3, 1500, 1, -5, -1},
+    {"no_limit_after_40000_moves", 3, 1500, 1, -40001, -1},
+    {"audio_off_and_a_limit", 12, 0, 0, 250, 250},
+    {"limit_beyond_16_bits", 12, 0, 0, 40000, 32767},
+    {"large_screen_number", 300, -20, 1, 0, 0},
 };
 
 class SavedGameRoundTrip : public SavedGames, public ::testing::WithParamInterface<RoundTrip> {};
@@ -203,7 +209,7 @@ TEST_P(SavedGameRoundTrip, RestoresWhatWasSaved) {
     screen = c.screen;
     score = c.score;
     audio = c.audio;
-    moves = c.moves;
+    moves = c.restoredMoves;
     Snapshot saved = snapshot();
     play_elsewhere();
     ASSERT_EQ(restore(), 0) << messages(PresentEvent::Message);
@@ -271,9 +277,15 @@ const Refusal Refusals[] = {
     {"record_outside", 0, Records + 28 + 4, 4, 16, "Read error on %s"},
     {"record_diagonal", 0, Records + 12, 4, 1, "Read error on %s"},  // dx 1, dy 1
     {"record_standing", 0, Records + 8, 4, 0, "Read error on %s"},   // dx 0, dy 0
+    // |dx| + |dy| of these would overflow; the direction must still be refused.
+    {"record_dx_int_max", 0, Records + 8, 4, INT_MAX, "Read error on %s"},
+    {"record_dx_int_min", 0, Records + 8, 4, INT_MIN, "Read error on %s"},
     {"record_covers_zero", 0, Records + 56 + 16, 1, 0, "Read error on %s"},
     {"more_records_than_cells", 0, 12, 2, 641, "Read error on %s"},
     {"negative_count", 0, 12, 2, -1, "Read error on %s"},
+    // A screen number below 1 would open the solution-name prompt at completion.
+    {"screen_number_zero", 0, 0, 2, 0, "Read error on %s"},
+    {"screen_number_negative", 0, 0, 2, -3, "Read error on %s"},
     {"grid_byte_zero", 0, 16 + 41 * 7 + 39, 1, 0, "Read error on %s"},
 };
 
@@ -316,21 +328,26 @@ TEST_F(SavedGames, MissingFileAndFailedWrites) {
     EXPECT_EQ(restore(), -1);
     EXPECT_EQ(messages(PresentEvent::Message), "Cannot find file " + path);
 
-    // A directory that does not exist: only the system's report on stderr.
+    // A directory that does not exist: the system's reason in the window and
+    // on stderr, and no "Game saved.".
     std::string bad = dir + "/no/such.sav";
     setenv("SAVENAME", bad.c_str(), 1);
     Headless.events.clear();
     save_game(1, 0, 1, -1);
-    EXPECT_EQ(script.err, bad + ": No such file or directory\n");
-    EXPECT_EQ(messages(PresentEvent::Message), "");
+    EXPECT_EQ(script.err, "Write error on '" + bad + "': No such file or directory\n");
+    EXPECT_EQ(messages(PresentEvent::Message), "Write error on '" + bad + "': No such file or directory");
     EXPECT_EQ(messages(PresentEvent::Notice), "");
     EXPECT_FALSE(std::filesystem::exists(dir + "/no"));
 
-    // A device that takes nothing: the write error, and no "Game saved.".
+    // A device is never replaced by a saved game.
+    Headless.events.clear();
     setenv("SAVENAME", "/dev/full", 1);
     save_game(1, 0, 1, -1);
-    EXPECT_EQ(messages(PresentEvent::Message), "Write error on '/dev/full'\n");
+    EXPECT_EQ(messages(PresentEvent::Message), "Write error on '/dev/full': not a regular file");
     EXPECT_EQ(messages(PresentEvent::Notice), "");
+    struct stat st;
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 // Without SAVENAME the prompts ask for the names, used as typed.
@@ -343,6 +360,40 @@ TEST_F(SavedGames, PromptsWithoutSavename) {
     EXPECT_EQ(restore(), 0);
     EXPECT_EQ(messages(PresentEvent::Prompt), "Save game file name:|Restore game file name:");
     EXPECT_EQ(screen, 2);
+}
+
+// ESC at the prompt: nothing is written or read, and no box follows.
+TEST_F(SavedGames, EscapedPromptsDoNothing) {
+    unsetenv("SAVENAME");
+    Headless.promptAnswer = "\033";
+    save_game(2, 10, 1, -1);
+    Snapshot before = snapshot();
+    EXPECT_EQ(restore(), -1);
+    EXPECT_TRUE(snapshot() == before);
+    EXPECT_EQ(messages(PresentEvent::Message), "");
+    EXPECT_EQ(messages(PresentEvent::Label), "Save game file name:|Restore game file name:");
+    EXPECT_EQ(std::filesystem::directory_iterator(dir) == std::filesystem::directory_iterator(), true)
+        << "a file was written";
+}
+
+// A FIFO where the saved game should be is not waited on; score and diamond
+// counts near int's limits are held where the game's additions cannot overflow.
+TEST_F(SavedGames, FifoIsRefusedAndHugeCountsAreHeld) {
+    unlink(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(restore(), -1);
+    EXPECT_EQ(messages(PresentEvent::Message), "Cannot find file " + path);
+    unlink(path.c_str());
+
+    save_game(4, 900, 1, 30);
+    std::string f = read_file(path);
+    for (size_t at : {(size_t)4, Explorer + 32, Explorer + 36})
+        for (int i = 0; i < 4; i++) f[at + i] = (char)((unsigned)INT_MAX >> (8 * i));
+    write_file(path, f);
+    ASSERT_EQ(restore(), 0);
+    EXPECT_EQ(score, 1 << 30);
+    EXPECT_EQ(explorer.diamondsNeeded, 1 << 20);
+    EXPECT_EQ(explorer.diamondsCollected, 1 << 20);
 }
 
 }  // namespace

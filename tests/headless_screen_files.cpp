@@ -9,6 +9,8 @@
 #include "support/tempdir.h"
 
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,44 @@ TEST_F(ScreenFileTest, TrainingSetAndMissingFile) {
     EXPECT_EQ(memcmp(before, ScreenGrid, sizeof before), 0);
     EXPECT_STREQ(ScreenName, "Seven\n");
     EXPECT_EQ(limit, 3);
+}
+
+// A file that cannot be read as a screen is a missing screen, with the same
+// box and nothing changed: an empty file, a directory, a FIFO, a device.
+TEST_F(ScreenFileTest, UnreadableFilesAreMissingScreens) {
+    read(lines(pit_rows()) + "The Pit\n250\n");
+    mkdir("screens/dir", 0700);
+    mkfifo("screens/fifo", 0600);
+    write_file("screens/empty", "");
+    for (const char *target : {"empty", "dir", "fifo", "/dev/zero"}) {
+        SCOPED_TRACE(target);
+        unlink("screens/screen.2");
+        ASSERT_EQ(symlink(target, "screens/screen.2"), 0);
+        Headless.events.clear();
+        EXPECT_EQ(read_screen(2, &limit), -1);
+        ASSERT_EQ(Headless.events.size(), 1u);
+        EXPECT_EQ(Headless.events[0].text, "File for screen 2 unavailable.");
+        EXPECT_EQ(grid_row(0), pit_rows()[0]);
+        EXPECT_EQ(limit, 250);
+    }
+}
+
+// Files that already held: a 100 MB file (of zero bytes, sparse), a single
+// line, NUL bytes inside rows, a move limit beyond any saved game (held at 32767).
+TEST_F(ScreenFileTest, HugeOddAndNulFilesReadWithinTheGrid) {
+    write_file("screens/screen.1", "");
+    ASSERT_EQ(truncate("screens/screen.1", 100L << 20), 0);
+    ASSERT_EQ(read_screen(1, &limit), 0);
+    EXPECT_EQ(grid_row(15), std::string(40, '\0'));
+    EXPECT_EQ(limit, 0);
+
+    read("@:::X");
+    EXPECT_EQ(grid_row(0), "@:::X" + std::string(35, ' '));
+    EXPECT_EQ(grid_row(1), std::string(40, ' '));
+
+    read(std::string("@:\0:X\n", 6) + lines(std::vector<std::string>(15, "#")) + "Nul\n99999999999\n");
+    EXPECT_EQ(grid_row(0), std::string("@:\0:X", 5) + std::string(35, ' '));
+    EXPECT_EQ(limit, MoveLimitMax);
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include "config/settings.h"
 #include "support/tempdir.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,7 +54,7 @@ TEST_F(SettingsTest, LinesOfTheFile) {
     std::string allCrLf;
     for (char c : all) allCrLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     const SettingsRecord allValues = with([](SettingsRecord &s) {
-        s.level = 9, s.sprite = 1, s.audio = 0, s.pause1 = -20, s.pause2 = 45, s.directory = 0,
+        s.level = 9, s.sprite = 1, s.audio = 0, s.pause1 = 0, s.pause2 = 45, s.directory = 0,
         s.midi = 0, s.vga = 2;
     });
     const FileCase cases[] = {
@@ -72,8 +75,23 @@ TEST_F(SettingsTest, LinesOfTheFile) {
         {"a line of 99 characters ends a piece", std::string(99, 'x') + "midi=0\n",
          with([](SettingsRecord &s) { s.midi = 0; }), 1, "./screens"},
         {"98 characters do not", std::string(98, 'x') + "midi=0\n", SettingsRecord(), 1, "./screens"},
-        {"directory other than 0", "directory=0\ndirectory=7\n", with([](SettingsRecord &s) { s.directory = 7; }), 1,
+        {"directory other than 0 is the standard set", "directory=0\ndirectory=7\n", SettingsRecord(), 1,
          "./screens"},
+        // Toggles become 0 or 1, so that the options menu can switch them off.
+        {"toggles out of range", "sprite=5\naudio=2\nmidi=-2147483648\ndirectory=-1\n",
+         with([](SettingsRecord &s) { s.sprite = 1; }), 1, "./screens"},
+        {"toggles at zero", "sprite=0\naudio=0\nmidi=0\ndirectory=0\n",
+         with([](SettingsRecord &s) { s.audio = 0, s.midi = 0, s.directory = 0; }), 1, "./easy"},
+        // Pauses within the options menu's range: never a wait of days.
+        {"pauses held in range", "pause1=2147483647\npause2=-7\n",
+         with([](SettingsRecord &s) { s.pause1 = PauseMax, s.pause2 = 0; }), 1, "./screens"},
+        {"huge level", "level=99999999999\n", with([](SettingsRecord &s) { s.level = LevelBound; }),
+         LevelBound, "./screens"},
+        {"very negative level", "level=-2147483648\n", with([](SettingsRecord &s) { s.level = -LevelBound; }),
+         -LevelBound, "./screens"},
+        {"level 0 and -5 stay", "level=-5\n", with([](SettingsRecord &s) { s.level = -5; }), -5, "./screens"},
+        {"a 1 MB line is read in pieces", std::string(1 << 20, 'x') + "\nmidi=0\n",
+         with([](SettingsRecord &s) { s.midi = 0; }), 1, "./screens"},
     };
     for (const FileCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,10 +138,11 @@ TEST_F(SettingsTest, WrittenFileReadsBack) {
     script.input = "n\n";
     read_settings();
     Settings.level = 12;
-    Settings.pause1 = -5;
-    write_settings();
+    Settings.pause1 = 25;
+    char reason[WriteReasonSize];
+    EXPECT_EQ(write_settings(reason), 0);
     EXPECT_EQ(read_file(SETTINGS_FILE_NAME),
-              "level=12\nsprite=0\naudio=1\npause1=-5\npause2=80\ndirectory=1\nmidi=1\nvga=2\n");
+              "level=12\nsprite=0\naudio=1\npause1=25\npause2=80\ndirectory=1\nmidi=1\nvga=2\n");
     SettingsRecord written = Settings;
     Settings = SettingsRecord();
     read_settings();
@@ -131,11 +150,33 @@ TEST_F(SettingsTest, WrittenFileReadsBack) {
     EXPECT_EQ(CurrentScreen, 12);
 }
 
-TEST_F(SettingsTest, UnwritableFileIsSkipped) {
-    // A directory of that name cannot be opened as a file.
-    write_file(std::string(SETTINGS_FILE_NAME) + "/x", "");
-    write_settings();  // must neither fail nor report
-    EXPECT_EQ(script.out + script.err, "");
+TEST_F(SettingsTest, UnwritableFileGivesTheReason) {
+    // A directory of that name cannot be replaced by the file.
+    write_file(std::string(SETTINGS_FILE_NAME) + "/x", "kept");
+    char reason[WriteReasonSize];
+    EXPECT_EQ(write_settings(reason), -1);
+    EXPECT_STREQ(reason, strerror(EISDIR));
+    EXPECT_EQ(read_file(std::string(SETTINGS_FILE_NAME) + "/x"), "kept");
+}
+
+// A name that is not a regular file is no settings file: the question is asked
+// instead of a read that never ends (a FIFO without a writer, /dev/zero).
+TEST_F(SettingsTest, NotARegularFileIsNoFile) {
+    const char *targets[] = {"/dev/zero", "fifo", "dir"};
+    mkfifo("fifo", 0600);
+    mkdir("dir", 0700);
+    for (const char *target : targets) {
+        SCOPED_TRACE(target);
+        unlink(SETTINGS_FILE_NAME);
+        ASSERT_EQ(symlink(target, SETTINGS_FILE_NAME), 0);
+        script = ScriptedPlatform();
+        script.input = "y\n";
+        Settings = SettingsRecord();
+        Settings.vga = 0;
+        read_settings();
+        EXPECT_EQ(Settings.vga, 1);
+        EXPECT_NE(script.out.find("Do you wish to try the SVGA mode?"), std::string::npos);
+    }
 }
 
 }  // namespace

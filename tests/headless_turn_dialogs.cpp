@@ -87,6 +87,7 @@ TEST_F(HeadlessDialogs, TextFieldEditsAsTheRealOne) {
         {"backspace on an empty field", 7, {GKEY_BACKSPACE, 'z', GKEY_ENTER}, "z", ""},
         {"empty", 7, {GKEY_ENTER}, "", ""},
         {"full field rings", 3, {'1', '2', '3', '4', GKEY_ENTER}, "123", "\a"},
+        {"escape cancels", 7, {'a', GKEY_ESC}, "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

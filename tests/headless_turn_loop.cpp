@@ -104,6 +104,29 @@ TEST_F(TurnLoop, BabyMonstersJoinTheListByColumnThenRow) {
     EXPECT_EQ(order, expected);
 }
 
+// A 41-symbol line leaves its last symbol in each row's end byte, which the
+// grid keeps (saved games store it) but the set-up never counts.
+TEST_F(TurnLoop, RowEndByteIsNeverScanned) {
+    struct Case {
+        const char *name;
+        char endByte;
+    } cases[] = {{"explorer", '@'}, {"diamond", '*'}, {"baby monster", 'S'}, {"monster", 'M'},
+                 {"arrival", 'A'}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_engine();
+        load_screen({"@ X"});
+        ScreenGrid[3][GridCols] = c.endByte;
+        Attempt a = play("ll");  // onto the exit: completed, as no diamond is needed
+        EXPECT_TRUE(a.completed);
+        EXPECT_EQ(a.state.diamondsNeeded, 0);
+        EXPECT_EQ(a.state.monsterX, -1);
+        EXPECT_EQ(a.state.arrivalX, -1);
+        EXPECT_EQ(MonsterList.lastActive, &MonsterList.head);
+        EXPECT_EQ(ScreenGrid[3][GridCols], c.endByte);
+    }
+}
+
 TEST_F(TurnLoop, NoExplorerIsADesignErrorWithNothingDrawn) {
     load_screen({"  *  "});
     Attempt a = play("l");
@@ -132,14 +155,18 @@ TEST_F(TurnLoop, RecordingAndMoveCounting) {
         int limit;
         const char *record;
         int movesLeft, x, moveTurns;
+        int y = 1;
     } cases[] = {
         {"letter", {'l'}, 10, "l", 9, 6, 1},
-        {"blocked letter still uses a move", {'k'}, 10, "k", 9, 5, 1},
+        {"letter up", {'k'}, 10, "k", 9, 5, 1, 0},
+        {"blocked letter still uses a move", {'j'}, 10, "j", 9, 5, 1, 1},
         {"space", {' '}, 10, " ", 10, 5, 1},
         {"lower-case x", {'x'}, 10, " ", 10, 5, 1},
         {"tab and enter wait, recorded as spaces", {GKEY_TAB, GKEY_ENTER}, 10, "  ", 10, 5, 2},
-        {"cursor keys as letters", {GKEY_RIGHT, GKEY_LEFT, GKEY_DOWN, GKEY_UP}, 10, "lhjk", 6, 5, 4},
-        {"unlimited stays negative", {'l', 'l', 'l'}, 0, "lll", -4, 8, 3},
+        {"cursor keys as letters", {GKEY_RIGHT, GKEY_LEFT, GKEY_DOWN, GKEY_UP}, 10, "lhjk", 6, 5, 4, 0},
+        // An unlimited count is not counted down, so no number of moves can
+        // turn it into a limit (or overflow it).
+        {"unlimited stays unlimited", {'l', 'l', 'l'}, 0, "lll", -1, 8, 3},
         {"typed end marker is no turn", {')'}, 10, "", 10, 5, 0},
         {"F-keys are not recorded", {GKEY_F1, GKEY_F2, GKEY_F3, GKEY_F3}, 10, "", 10, 5, 0},
     };
@@ -157,6 +184,7 @@ TEST_F(TurnLoop, RecordingAndMoveCounting) {
         EXPECT_EQ(recorded(), c.record);
         EXPECT_EQ(a.state.movesLeft, c.movesLeft);
         EXPECT_EQ(a.state.explorerX, c.x);
+        EXPECT_EQ(a.state.explorerY, c.y);
         EXPECT_EQ(MoveTurns, c.moveTurns);
     }
 }
@@ -292,7 +320,11 @@ TEST_F(TurnLoop, CompletionSetsTheNextLevelAndStartsMusicWhenOn) {
     ASSERT_TRUE(dir.enter());
     mkdir("screens", 0755);
     mkdir("screens/solu", 0755);
-    for (int n : {1, 6, 7}) fclose(fopen(("screens/screen." + std::to_string(n)).c_str(), "w"));
+    for (int n : {1, 6, 7}) {
+        FILE *f = fopen(("screens/screen." + std::to_string(n)).c_str(), "w");
+        fputs("@X\n", f);
+        fclose(f);
+    }
     struct Case {
         int screen, midi, next;
         const char *events;
@@ -333,7 +365,9 @@ TEST_F(TurnLoop, OptionsMenuJumpsOnlyWhenItAsksForAReload) {
     TempDir dir;
     ASSERT_TRUE(dir.enter());
     mkdir("screens", 0755);
-    fclose(fopen("screens/screen.130", "w"));
+    FILE *f = fopen("screens/screen.130", "w");
+    fputs("@\n", f);
+    fclose(f);
     struct Case {
         int reload, midi, level;
         const char *outcome;

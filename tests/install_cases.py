@@ -59,10 +59,11 @@ def files_under(top):
 
 def shipped_data(build, source):
     """The data files the game ships, from the sources and the built game
-    directory: every screen of both sets, the data files, the music list and
+    directory: every screen of both sets, the data files and their manifest, the music list and
     the tracks it names, the cover, the help text and the patch set."""
     game = os.path.join(build, "game")
-    names = {"help.txt", "cover.pcx", "cover.mid", "patches.dat", os.path.join("mids", "index")}
+    names = {"help.txt", "cover.pcx", "cover.mid", "patches.dat", os.path.join("mids", "index"),
+             os.path.join("dat", "manifest")}
     for level in ("screens", "easy"):
         for name in os.listdir(os.path.join(source, "assets", "content", level)):
             if name.startswith("screen."):

@@ -3,7 +3,8 @@
 # check of one case: it starts the game in an empty directory with standard
 # input closed and compares the status and both output streams.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
-  set(shell_cases version version_first usage_0 usage_1 usage_x usage_k unknown_first no_display)
+  set(shell_cases version version_first usage_0 usage_1 usage_x usage_k unknown_first no_display
+    no_display_first_run)
   foreach(case ${shell_cases})
     add_test(NAME shell.${case}
       COMMAND ${CMAKE_COMMAND} -DDELVIRK=$<TARGET_FILE:delvirk> -DCASE=${case}
@@ -65,6 +66,14 @@ elseif(CASE STREQUAL "no_display")
   set(want_status 1)
   set(want_out "")
   set(want_err "needs an X display")
+elseif(CASE STREQUAL "no_display_first_run")
+  # Without a settings file either: the display is checked before the first-run
+  # question, which would be asked and its answer thrown away.
+  set(env --unset=DISPLAY)
+  set(args)
+  set(want_status 1)
+  set(want_out "^$")
+  set(want_err "needs an X display")
 else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()
@@ -88,7 +97,8 @@ endif()
 if(NOT "${err}" MATCHES "${want_err}")
   list(APPEND failures "standard error does not match ${want_err}")
 endif()
-# Options end the game before the settings are read: no question, no file.
+# Options and a missing display end the game before the settings are read: no
+# question, no file.
 if(NOT settings AND (EXISTS "${WORK}/delvallg.ini" OR "${out}" MATCHES "SVGA"))
   list(APPEND failures "the settings were read or written")
 endif()

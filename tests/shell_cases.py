@@ -44,9 +44,10 @@ def leave(s):
 
 
 def case_fallback(build, vga):
-    """640 x 480 fails: the texts, then 320 x 240, and vga=2 in the settings."""
+    """640 x 480 fails. vga 1: the texts, then 320 x 240, and vga=2 in the
+    settings. vga 2: 640 x 480 is never tried, so no texts at all."""
     playable(build)
-    with Session(build, "shell-fallback.vga%d" % vga, settings={"vga": 1, "midi": 0, "level": 4},
+    with Session(build, "shell-fallback.vga%d" % vga, settings={"vga": vga, "midi": 0, "level": 4},
                  screens={4: ROOM}, env={"DELVIRK_TEST_REFUSE_640X480": "1"}) as s:
         s.start()
         _, first = s.pass_cover()
@@ -55,7 +56,10 @@ def case_fallback(build, vga):
         s.key("l", "moved")
         leave(s)
         out, _ = s.output()
-        expect("".join(FALLBACK_TEXTS) in out, "the fallback texts are missing: %r" % out)
+        if vga == 1:
+            expect("".join(FALLBACK_TEXTS) in out, "the fallback texts are missing: %r" % out)
+        else:
+            expect(FALLBACK_TEXTS[0] not in out, "the fallback texts came without a fallback: %r" % out)
         written = s.settings_written()
         expect(written["vga"] == 2 and written["level"] == 4, "settings written: %s" % written)
 

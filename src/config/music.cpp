@@ -4,6 +4,8 @@
 // Written here only; the game's start_music and the headless twin read it.
 #include "config/music.h"
 
+#include "platform/regular_file.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +14,7 @@ char MusicList[MusicListMax][MusicNameMax + 1];
 int MusicCount = 0;
 
 void read_music_list(void) {
-    FILE *f = fopen(MUSIC_LIST_FILE, "r");
+    FILE *f = open_regular_file(MUSIC_LIST_FILE);
     if (!f) return;  // no list: the game plays no screen music
     MusicCount = 0;
     // A read holds at most MusicNameMax characters; a longer line is read in

@@ -6,10 +6,12 @@
 #include "config/settings.h"
 
 #include "platform/platform.h"
+#include "platform/regular_file.h"
 #include "platform/textfile.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 SettingsRecord Settings;
 char LevelDirectory[16] = "./screens";
@@ -20,19 +22,30 @@ namespace {
 
 // The file's lines in their order. A name that matches none of the first seven
 // sets vga, which is why vga sits last and is never compared.
+// Each value is brought into its range as it is read, so that the menu and the
+// game can do their arithmetic on it: a toggle becomes 0 or 1 (any value but 0
+// is on), a pause is held within the options menu's range, vga within 1..2. A
+// level far outside any level set is held at a bound that still finds no file.
+enum Kind { Number, Toggle };
 struct SettingKey {
     const char *name;
     int SettingsRecord::*value;
+    Kind kind;
+    int low, high;
 };
 const SettingKey Keys[] = {
-    {"level", &SettingsRecord::level},   {"sprite", &SettingsRecord::sprite},
-    {"audio", &SettingsRecord::audio},   {"pause1", &SettingsRecord::pause1},
-    {"pause2", &SettingsRecord::pause2}, {"directory", &SettingsRecord::directory},
-    {"midi", &SettingsRecord::midi},     {"vga", &SettingsRecord::vga},
+    {"level", &SettingsRecord::level, Number, -LevelBound, LevelBound},
+    {"sprite", &SettingsRecord::sprite, Toggle, 0, 1},
+    {"audio", &SettingsRecord::audio, Toggle, 0, 1},
+    {"pause1", &SettingsRecord::pause1, Number, 0, PauseMax},
+    {"pause2", &SettingsRecord::pause2, Number, 0, PauseMax},
+    {"directory", &SettingsRecord::directory, Toggle, 0, 1},
+    {"midi", &SettingsRecord::midi, Toggle, 0, 1},
+    {"vga", &SettingsRecord::vga, Number, 1, 2},
 };
 const int KeyCount = sizeof Keys / sizeof Keys[0];
 
-enum { SettingsLineMax = 99 };
+enum { SettingsLineMax = 99, SettingsReadLimit = 16 << 20 };
 
 // One line (or one 99-character piece of a longer line). A line with no name or
 // no value text changes nothing.
@@ -50,34 +63,52 @@ void apply_settings_line(char *line) {
 
     int k = 0;
     while (k < KeyCount - 1 && strcmp(name, Keys[k].name) != 0) k++;
+    const SettingKey &key = Keys[k];
     int v = leading_int(value);
-    Settings.*Keys[k].value = v;
-    if (Keys[k].value == &SettingsRecord::level) CurrentScreen = v;
-    if (Keys[k].value == &SettingsRecord::vga) {
-        if (Settings.vga > 2) Settings.vga = 2;
-        if (Settings.vga < 1) Settings.vga = 1;
-    }
+    if (key.kind == Toggle) v = v != 0;
+    if (v < key.low) v = key.low;
+    if (v > key.high) v = key.high;
+    Settings.*key.value = v;
+    if (key.value == &SettingsRecord::level) CurrentScreen = v;
 }
 
 }  // namespace
 
 void read_settings(void) {
-    FILE *f = fopen(SETTINGS_FILE_NAME, "r");
+    // Only a regular file counts: a FIFO or a device in its place is treated as
+    // no file at all, and a file beyond any settings file's size is read only
+    // up to SettingsReadLimit.
+    FILE *f = open_regular_file(SETTINGS_FILE_NAME);
     if (f == nullptr) {
         ask_display_mode();
         return;
     }
     char line[SettingsLineMax + 1];
-    while (text_read_line(f, line, sizeof line) > 0) apply_settings_line(line);
+    long total = 0, n;
+    while (total < SettingsReadLimit && (n = text_read_line(f, line, sizeof line)) > 0) {
+        total += n;
+        apply_settings_line(line);
+    }
     fclose(f);
     choose_level_directory();
 }
 
-void write_settings(void) {
-    FILE *f = fopen(SETTINGS_FILE_NAME, "w");
-    if (f == nullptr) return;
-    for (const SettingKey &k : Keys) fprintf(f, "%s=%d\n", k.name, Settings.*k.value);
-    fclose(f);
+int write_settings(char reason[WriteReasonSize]) {
+    std::string text;
+    for (const SettingKey &k : Keys) text += std::string(k.name) + "=" + std::to_string(Settings.*k.value) + "\n";
+    return write_file_atomically(SETTINGS_FILE_NAME, text.data(), text.size(), 0644, reason);
+}
+
+const char *key_letters_problem(const char *letters) {
+    if (strlen(letters) != 4) return "it must hold exactly four characters";
+    for (int i = 0; i < 4; i++) {
+        unsigned char c = (unsigned char)letters[i];
+        if (c <= ' ' || c >= 127) return "each must be a printable ASCII character other than the space";
+        if (c == 'S' || c == 'R' || c == ')') return "S, R and ) are command keys";
+        for (int j = 0; j < i; j++)
+            if (letters[j] == letters[i]) return "the four must all be different";
+    }
+    return nullptr;
 }
 
 void choose_level_directory(void) {

@@ -1,6 +1,7 @@
 // settings.h: the eight settings kept in delvallg.ini, the level directory and
 // the movement letters: the values the player chooses, which every part reads.
 #pragma once
+#include "platform/atomic_file.h"
 
 struct SettingsRecord {
     int level = 1;      // starting screen; also chooses the music track
@@ -19,13 +20,26 @@ extern char LevelDirectory[16];   // "./screens" or "./easy"
 extern int CurrentScreen;         // the screen being played; read_settings starts it at level
 extern char KeyLetters[5];        // up, down, left, right; "kjhl" by default (NEWKEYS)
 
+// Can these be the movement letters? Exactly four printable ASCII characters,
+// all different, none of them a key the turn loop gives a meaning of its own
+// (S save, R restore, the end marker ')', the space of a wait turn). Returns
+// nullptr, or why not.
+const char *key_letters_problem(const char *letters);
+
 #define SETTINGS_FILE_NAME "delvallg.ini"
 #define DELVIRK_VERSION "4.00"
 
-// Reads delvallg.ini, or asks the first-run question when there is none.
+// The range of the two pauses (ms), in the file and in the options menu.
+enum { PauseMax = 1000 };
+// Levels read from the file are held within +-LevelBound.
+enum { LevelBound = 1000000 };
+
+// Reads delvallg.ini, or asks the first-run question when there is none (or
+// when the name is not a regular file). Every value is brought into its range.
 void read_settings(void);
-// Writes the eight lines of delvallg.ini; a file that cannot be created is skipped.
-void write_settings(void);
+// Writes the eight lines of delvallg.ini, replacing the old file only once the
+// new one is complete. Returns 0, or -1 with the system's reason.
+int write_settings(char reason[WriteReasonSize]);
 // LevelDirectory from the directory setting.
 void choose_level_directory(void);
 // The first-run question on the console; sets vga.

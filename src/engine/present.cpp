@@ -50,6 +50,8 @@ void completion_screen_wait(void) {
     dialog_wait_key();
 }
 
+int PromptCancelled = 0;
+
 TextFieldStep text_field_step(char *buffer, int *count, int max) {
     int key = read_key_byte();
     bool extended = false;
@@ -60,6 +62,12 @@ TextFieldStep text_field_step(char *buffer, int *count, int max) {
     if (!extended && key == GKEY_ENTER) {
         buffer[*count] = 0;
         return FieldDone;
+    }
+    // ESC leaves the prompt: it is never a character of a file name.
+    if (!extended && key == GKEY_ESC) {
+        *count = 0;
+        buffer[0] = 0;
+        return FieldCancelled;
     }
     if ((!extended && key == GKEY_BACKSPACE) || (extended && key == SCAN_DELETE)) {
         if (*count == 0) return FieldUnchanged;

@@ -48,8 +48,10 @@ void message_box(const char *text);
 // Returns 1 when the player pressed ESC (leave the game), 2 for Ctrl-Z (take the
 // fatal move back), 0 for any other key.
 int death_screen(const char *cause);
-// What the completion box says about the screen's solution file.
-enum CompletionKind { FirstSolution = 0, BetterSolution = 1, SolutionKept = 2 };
+// What the completion box says about the screen's solution file: a first or a
+// better solution stored, the kept one stays, or the recording was too long to
+// be stored (it would not replay the completion).
+enum CompletionKind { FirstSolution = 0, BetterSolution = 1, SolutionKept = 2, SolutionTooLong = 3 };
 void completion_screen(int kind);
 void show_prompt_label(const char *text);
 // A short notice ("Game saved.", "Read in N moves.") beside the screen line,
@@ -125,9 +127,12 @@ int death_screen_answer(void);
 void completion_screen_wait(void);
 
 // The file-name field's editing rules.
-enum TextFieldStep { FieldDone, FieldChanged, FieldUnchanged };
+enum TextFieldStep { FieldDone, FieldChanged, FieldUnchanged, FieldCancelled };
+// 1 when the last file-name prompt was left with ESC: its buffer is empty and
+// nothing is to be read or written.
+extern int PromptCancelled;
 // Reads one key (through read_key_byte) and applies it to the field: Enter ends
-// it (buffer zero-terminated), Backspace and Delete erase the last character
+// it (buffer zero-terminated), ESC cancels it (buffer emptied), Backspace and Delete erase the last character
 // (leaving a space that covers it), a key beyond max characters sounds the bell,
 // other extended keys are ignored and any other key is stored.
 TextFieldStep text_field_step(char *buffer, int *count, int max);

@@ -9,14 +9,20 @@
 
 #include "config/settings.h"
 #include "engine/present.h"
+#include "platform/atomic_file.h"
+#include "platform/platform.h"
+#include "platform/regular_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
+#include <vector>
 
 char *RecordBuffer = nullptr;
 int RecordPos = 0, RecordEnd = 0, PlayMode = KeyboardMode, PlaybackAvailable = 0;
@@ -117,6 +123,7 @@ void complete_recording(int screenNumber) {
     PlayMode = KeyboardMode;
     PlaybackAvailable = 0;
     int oldSize = solution_file_size(screenNumber);
+    const bool recordingTooLong = RecordPos >= RecordBufferSize;
     // The marker goes right after the move into the exit, so that the stored
     // solution replays to the exit, and the file ends at the marker, so that its
     // size is this attempt's and not that of an earlier, longer one.
@@ -130,8 +137,16 @@ void complete_recording(int screenNumber) {
         kind = BetterSolution;
     else
         kind = SolutionKept;
-    if (kind != SolutionKept && SolutionStoreEnabled) write_solution(screenNumber);
-    // Every completed screen gets its box, also when the kept solution stays.
+    // A recording that filled the buffer has lost keys (the marker took the
+    // last one's place): its file would not replay the completion, so none is
+    // stored, and the box says why.
+    if (kind != SolutionKept && recordingTooLong) {
+        completion_screen(SolutionTooLong);
+        return;
+    }
+    // The completion text says the solution is saved: it is shown only when it
+    // is (a failed write shows its own box); every completed screen gets a box.
+    if (kind != SolutionKept && SolutionStoreEnabled && write_solution(screenNumber) != 0) return;
     completion_screen(kind);
 }
 
@@ -147,53 +162,69 @@ static void choose_solution_name(char *name, int n, void (*ask)(char *)) {
         ask(name);
 }
 
-void write_solution(int n) {
+int write_solution(int n) {
     char name[FileNameSize];
     choose_solution_name(name, n, ask_save_solution_name);
-    int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    FILE *f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!f) {
-        if (fd >= 0) close(fd);
-        message_box("File cannot be opened for writing.");
-        return;
-    }
+    if (n < 1 && PromptCancelled) return -1;  // the prompt was left with ESC: nothing is written
+    std::string bytes;
     int end = RecordEnd < RecordBufferSize ? RecordEnd : RecordBufferSize;
     for (int i = 0; i < end; i++)
-        if (kept_in_file(RecordBuffer[i])) fputc(RecordBuffer[i], f);
-    fclose(f);  // a failed write is not reported
+        if (kept_in_file(RecordBuffer[i])) bytes += RecordBuffer[i];
+    // The old file is replaced only by a complete new one.
+    char reason[WriteReasonSize];
+    if (write_file_atomically(name, bytes.data(), bytes.size(), 0644, reason) != 0) {
+        char text[FileNameSize + WriteReasonSize + 40];
+        snprintf(text, sizeof text, "Solution not saved in %s: %s", name, reason);
+        console_err("%s\n", text);
+        message_box(text);
+        return -1;
+    }
+    return 0;
 }
 
 int read_solution_file(const char *path, int ownFile) {
-    FILE *f = fopen(path, "rb");
+    FILE *f = open_regular_file(path);
     if (!f) {
         message_box(ownFile ? "No solution file available yet."
                             : "File cannot be opened for reading.");
         return -1;
     }
-    memset(RecordBuffer, 0, RecordBufferSize);
-    // One byte stays free for the end marker.
-    size_t count = fread(RecordBuffer, 1, SolutionReadMax, f);
-    int result = 0;
-    if (ferror(f)) {
-        memset(RecordBuffer, 0, RecordBufferSize);
-        message_box("Read error on file.");
-    } else if (count == 0) {
-        message_box("File empty.");
-    } else {
-        char text[40];
-        snprintf(text, sizeof text, "Read in %d moves.", (int)count);
-        show_status_notice(text);
-        RecordBuffer[count] = EndMarker;
-        RecordEnd = (int)count;
-        result = (int)count;
-    }
+    // The file goes into a buffer of its own and replaces the recording only
+    // when it is read whole and holds nothing but what the game records. One
+    // byte stays free for the end marker.
+    std::vector<char> loaded(RecordBufferSize, 0);
+    size_t count = fread(loaded.data(), 1, SolutionReadMax, f);
+    bool failed = ferror(f) != 0;
     fclose(f);
-    return result;
+    if (failed) {
+        message_box("Read error on file.");
+        return -1;
+    }
+    if (count == 0) {
+        message_box("File empty.");
+        return -1;
+    }
+    for (size_t i = 0; i < count; i++) {
+        if (!kept_in_file(loaded[i])) {
+            char text[80];
+            snprintf(text, sizeof text, "Not a solution file: byte %zu is not a move.", i + 1);
+            message_box(text);
+            return -1;
+        }
+    }
+    memcpy(RecordBuffer, loaded.data(), RecordBufferSize);
+    char text[40];
+    snprintf(text, sizeof text, "Read in %d moves.", (int)count);
+    show_status_notice(text);
+    RecordBuffer[count] = EndMarker;
+    RecordEnd = (int)count;
+    return (int)count;
 }
 
 int read_solution(int n) {
     char name[FileNameSize];
     choose_solution_name(name, n, ask_load_solution_name);
+    if (n < 1 && PromptCancelled) return -1;  // the prompt was left with ESC: nothing is read
     return read_solution_file(name, n > 0);
 }
 
@@ -202,5 +233,6 @@ int solution_file_size(int n) {
     solution_file_name(name, sizeof name, n);
     struct stat st;
     if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    return (int)st.st_size;
+    // A size beyond int (a sparse file, say) is held at its limit.
+    return st.st_size > INT_MAX ? INT_MAX : (int)st.st_size;
 }

@@ -79,28 +79,39 @@ void end_playback_at_marker(void);
 // attempt followed by the marker become the screen's solution file when there
 // is none (first-solution message) or when the old file's size - 5 is above the
 // number of keys (better-solution message); otherwise nothing is written or
-// shown. With SolutionStoreEnabled 0 no file is written, the messages are the same.
+// shown. The message follows only a file that was written: a failed write shows
+// its own box instead. A recording that filled the buffer (it lost keys, so its
+// file would not replay) is never stored; the completion box says so
+// (SolutionTooLong). With SolutionStoreEnabled 0 no file is written, the
+// messages are the same.
 void complete_recording(int screenNumber);
 
 // Solution files: n > 0 the screen's own file "<LevelDirectory>/solu/path.<n>",
 // n < 1 a name asked for with the solution prompts.
 // Writes RecordBuffer up to RecordEnd, canonical letters, spaces and markers
-// only; the file gets rw-r--r-- (less the umask). Reports a file that cannot be
-// opened in a message box.
-void write_solution(int n);
+// only, replacing the old file only once the new one is complete; a new file
+// gets rw-r--r-- (less the umask). Returns 0, or -1 after the box (and the
+// line on stderr) "Solution not saved in <name>: <the system's reason>". A
+// cancelled name prompt writes nothing and returns -1 without a box.
+int write_solution(int n);
 // Loads a solution file into RecordBuffer: -1 (with its message box, buffer
-// unchanged) when it cannot be opened, else the number of bytes read. The turn
+// unchanged) when nothing was loaded, else the number of bytes read. The turn
 // loop sets PlaybackAvailable := 1 and redraws the key bar on a result >= 0.
 int read_solution(int n);
-// The loading behind read_solution, for a file named by path: the buffer is
-// zeroed, up to SolutionReadMax bytes are read, "Read in %d moves." is shown, the
-// end marker goes after them and RecordEnd := their count. A read error ("Read
-// error on file.") or an empty file ("File empty.") leaves the buffer zeroed and
-// RecordEnd unchanged and returns 0. RecordPos, PlayMode and PlaybackAvailable
-// do not change. ownFile chooses the message for a file that cannot be opened:
-// 1 "No solution file available yet.", 0 "File cannot be opened for reading.".
+// The loading behind read_solution, for a file named by path: up to
+// SolutionReadMax bytes are read into a buffer of its own; only when the read
+// succeeded, gave at least one byte and every byte is one the game records
+// (k, j, h, l, space, the end marker) does it replace RecordBuffer (zeroed
+// beyond the bytes), "Read in %d moves." is shown, the end marker goes after
+// them, RecordEnd := their count and the count is returned. Otherwise the box
+// "Read error on file.", "File empty." or "Not a solution file: byte N is not
+// a move." and -1, with the recording unchanged. Only a regular file is read.
+// RecordPos, PlayMode and PlaybackAvailable do not change. ownFile chooses the
+// message for a file that cannot be opened: 1 "No solution file available
+// yet.", 0 "File cannot be opened for reading.".
 int read_solution_file(const char *path, int ownFile);
-// The size in bytes of the screen's own solution file; 0 when there is none.
+// The size in bytes of the screen's own solution file (held at INT_MAX); 0 when
+// there is none or it is not a regular file.
 int solution_file_size(int n);
 // The screen's own solution file name, "<LevelDirectory>/solu/path.<n>".
 void solution_file_name(char *buffer, int size, int n);

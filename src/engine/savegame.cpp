@@ -15,6 +15,8 @@
 
 #include "engine/monsters.h"
 #include "engine/state.h"
+#include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 #include "screen/grid.h"
 
 #include <cerrno>
@@ -57,12 +59,18 @@ struct Header {
     int screenNumber, score, audio, movesLeft, count;
 };
 
+enum { ScoreLimit = 1 << 30, CountLimit = 1 << 20 };
+int clamp_count(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
+
+// A value brought into a 16-bit field's range.
+int clamp16(int v, int low) { return v < low ? low : (v > INT16_MAX ? INT16_MAX : v); }
+
 void put_header(std::vector<unsigned char> &out, const Header &h) {
-    put16(out, h.screenNumber);
+    put16(out, clamp16(h.screenNumber, 1));
     put16(out, 0);  // reserved
     put32(out, h.score);
     put16(out, h.audio);
-    put16(out, h.movesLeft);
+    put16(out, h.movesLeft < 0 ? -1 : clamp16(h.movesLeft, 0));  // negative: unlimited
     put16(out, h.count);
     put16(out, 0);  // reserved
 }
@@ -143,8 +151,14 @@ bool explorer_playable(const SavedExplorerState &s) {
            cell_or(s.arrivalX, s.arrivalY, -1, -1) && cell_or(s.monsterX, s.monsterY, -1, -2);
 }
 
+// The direction is compared, not summed, so that no value of the file can
+// overflow the check.
+bool one_step(int dx, int dy) {
+    return (dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1));
+}
+
 bool monster_playable(const MonsterRecord &m) {
-    return in_field(m.x, m.y) && abs(m.dx) + abs(m.dy) == 1 && m.under != 0;
+    return in_field(m.x, m.y) && one_step(m.dx, m.dy) && m.under != 0;
 }
 
 void report(FileNotice *notice, const char *format, const char *name) {
@@ -178,11 +192,6 @@ bool reserve_monster_nodes(int count) {
 
 int write_saved_game(const char *name, int screenNumber, int score, int audio, int movesLeft,
                      FileNotice *notice) {
-    FILE *f = fopen(name, "wb");
-    if (!f) {
-        set_notice(notice, FileNotice::ConsoleError, "%s: %s\n", name, strerror(errno));
-        return -1;
-    }
     std::vector<unsigned char> out;
     int count = count_active_monsters();
     put_header(out, Header{screenNumber, score, audio, movesLeft, count});
@@ -194,20 +203,22 @@ int write_saved_game(const char *name, int screenNumber, int score, int audio, i
             if (m == MonsterList.lastActive) break;
         }
     }
-    if (fwrite(out.data(), 1, out.size(), f) != out.size() || fflush(f) != 0) {
-        report(notice, "Write error on '%s'\n", name);
-        fclose(f);
+    out.insert(out.end(), ScreenName, ScreenName + strlen(ScreenName));
+    // The whole file is made first and replaces the old one only once it is
+    // complete on the disk: a full disk or a crash keeps the old saved game.
+    char reason[WriteReasonSize];
+    if (write_file_atomically(name, out.data(), out.size(), 0644, reason) != 0) {
+        set_notice(notice, FileNotice::Failure, "Write error on '%.*s': %s", (int)NameBufferSize,
+                   name, reason);
         return -1;
     }
-    fwrite(ScreenName, 1, strlen(ScreenName), f);
-    fclose(f);
     set_notice(notice, FileNotice::StatusNotice, "Game saved.");
     return 0;
 }
 
 int read_saved_game(const char *name, int *screenNumber, int *score, int *audio, int *movesLeft,
                     SavedExplorerState *explorer, FileNotice *notice) {
-    FILE *f = fopen(name, "rb");
+    FILE *f = open_regular_file(name);  // never a FIFO or a device
     if (!f) {
         report(notice, "Cannot find file %s", name);
         return -1;
@@ -226,10 +237,16 @@ int read_saved_game(const char *name, int *screenNumber, int *score, int *audio,
     char grid[GridRows][GridRowBytes];
     get_grid(data.data() + HeaderBytes, grid);
     SavedExplorerState state = get_explorer(data.data() + HeaderBytes + GridBytes);
-    if (h.count < 0 || h.count > MaxRecords || !grid_playable(grid) || !explorer_playable(state)) {
+    if (h.screenNumber < 1 || h.count < 0 || h.count > MaxRecords || !grid_playable(grid) ||
+        !explorer_playable(state)) {
         report(notice, "Read error on %s", name);
         return -1;
     }
+    // Values the game only adds to are brought into a range where no screen's
+    // worth of additions can overflow them.
+    h.score = clamp_count(h.score, -ScoreLimit, ScoreLimit);
+    state.diamondsNeeded = clamp_count(state.diamondsNeeded, 0, CountLimit);
+    state.diamondsCollected = clamp_count(state.diamondsCollected, 0, CountLimit);
     std::vector<MonsterRecord> monsters;
     size_t at = BodyStart;
     for (int i = 0; i < h.count; i++, at += MonsterRecordBytes) {

@@ -7,15 +7,20 @@
 struct SavedExplorerState;
 
 // Writes the header values given here, the ScreenGrid, Game's SavedExplorerState,
-// the active baby monsters and ScreenName. Returns 0 with the prompt label "Game
-// saved." in *notice; -1 when the file cannot be created (the system's report
-// for stderr) or a write failed (the box "Write error on '<name>'").
+// the active baby monsters and ScreenName, replacing the file only once the new
+// one is complete (the old one stays on any failure). Returns 0 with the prompt
+// label "Game saved." in *notice; -1 with the failure "Write error on '<name>':
+// <the system's reason>" when the file could not be written.
+// The header keeps moves left and the screen number in 16 bits: an unlimited
+// count (negative) is stored as unlimited, a limit above 32767 as 32767, a
+// screen number as 1..32767.
 int write_saved_game(const char *name, int screenNumber, int score, int audio, int movesLeft,
                      FileNotice *notice);
 // Returns 0 and fills the four values, the grid, the explorer state block, the
 // MonsterList and ScreenName; -1 on failure, with nothing changed and the box
 // in *notice. The whole file is read and checked first: a missing file gives
-// "Cannot find file %s", a short or unplayable one "Read error on %s", a short
+// "Cannot find file %s", a short or unplayable one (a screen number below 1
+// among them) "Read error on %s", a short
 // baby-monster record "Monster read error", no node for a baby monster
 // "Monster alloc error".
 int read_saved_game(const char *name, int *screenNumber, int *score, int *audio, int *movesLeft,

@@ -51,6 +51,8 @@ enum KeyResult { GotKey, PlaybackStopped, NoKey };
 // or played back from RecordBuffer; PlaybackStopped when a typed key stops a
 // playback (the next turn reads it), NoKey when no key could be read.
 KeyResult next_key(int *key);
+// Uses one move: a limited count goes down by one, an unlimited one stays.
+void use_move(void);
 // Is the key one of the four movement letters (KeyLetters)?
 bool is_letter(int key);
 // The explorer's target for a key: one cell in the letter's direction, or his own

@@ -23,6 +23,12 @@ GameState Game;
 int AttemptKeys = 0;
 void (*MoveTurnHook)(int key) = nullptr;
 
+// A limited count goes down by one; an unlimited one (negative) stays as it is,
+// so that no number of moves can take it out of range.
+void use_move(void) {
+    if (Game.movesLeft > 0) Game.movesLeft--;
+}
+
 bool is_letter(int key) {
     for (int i = 0; i < 4; i++)
         if (key == (unsigned char)KeyLetters[i]) return true;
@@ -40,11 +46,12 @@ ScreenOutcome begin_attempt(int score, int moveLimit) {
     clear_monster_list();
     RecordPos = 0;
 
-    // Column 40 is each row's end byte; it is scanned too, as the grid is laid out.
-    // The baby monsters join the list in scan order, which is their order of
+    // Only the 40 columns of the field are scanned: the row's end byte (a line
+    // feed, or the 41st symbol of a longer line) is kept but never played. The
+    // baby monsters join the list in scan order, which is their order of
     // movement; set_initial_direction sees the cells above and left already
     // cleaned of A and -, those below and right not yet.
-    for (int c = 0; c < GridRowBytes; c++) {
+    for (int c = 0; c < GridCols; c++) {
         for (int r = 0; r < GridRows; r++) {
             char &b = ScreenGrid[r][c];
             switch (b) {
@@ -114,7 +121,7 @@ int typed_key(void) {
     // record_byte also takes the "playback" word away once a byte is stored.
     if (is_letter(key)) {
         record_byte((char)key);
-        Game.movesLeft--;  // used up even when the buffer is full or the move is blocked
+        use_move();  // used up even when the buffer is full or the move is blocked
     }
     if (Game.movesLeft > 0) show_moves_left(Game.movesLeft);
     return key;
@@ -129,7 +136,7 @@ KeyResult played_key(int *key) {
     }
     int b = play_next_byte();
     wait_ms(Settings.pause2);
-    if (b != ' ' && b != EndMarker && b != 0) Game.movesLeft--;
+    if (b != ' ' && b != EndMarker && b != 0) use_move();
     if (b == 0) b = EndMarker;
     *key = b;
     return GotKey;

@@ -88,15 +88,24 @@ void clear_status_notice(void) {
 }
 
 void read_text_field(char *buffer, int max, int, int, int) {
+    PromptCancelled = 0;
     if (!Headless.dialogsReadKeys) {
-        strncpy(buffer, Headless.promptAnswer.c_str(), max);
+        // An answer of ESC alone is the prompt left with ESC.
+        PromptCancelled = Headless.promptAnswer == "\033";
+        strncpy(buffer, PromptCancelled ? "" : Headless.promptAnswer.c_str(), max);
         buffer[max] = 0;
         return;
     }
     // The real field's editing rules, without the drawing.
     int count = 0;
     buffer[0] = 0;
-    while (text_field_step(buffer, &count, max) != FieldDone) {
+    for (;;) {
+        TextFieldStep step = text_field_step(buffer, &count, max);
+        if (step == FieldDone) return;
+        if (step == FieldCancelled) {
+            PromptCancelled = 1;
+            return;
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <csignal>
+#include <cstring>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,13 +26,27 @@ int keyReads = 0;      // whole keys taken since the start, for key_reads()
 bool terminalEnded = false;  // standard input reached its end: no key will ever wait
 void (*closeHandler)(void) = nullptr;
 volatile int closeRequested = 0;
+void (*signalHandler)(void) = nullptr;
+volatile sig_atomic_t signalRequested = 0;
+
+// The signal only leaves a note; the way out runs at the next key read or wait
+// step, where the game may write files.
+void note_signal(int) { signalRequested = 1; }
 
 void check_close(void) {
+    if (signalRequested && signalHandler) {
+        signalRequested = 0;
+        signalHandler();
+    }
     if (closeRequested && closeHandler) {
         closeRequested = 0;
         closeHandler();
     }
 }
+
+// Waits are taken in short steps, so that the close button and a signal are
+// answered within one step however long the wait.
+enum { WaitStepMs = 10 };
 
 void sleep_ms(int ms) {
     if (ms <= 0) return;
@@ -220,8 +236,10 @@ void wait_ms(int ms) {
     }
     check_close();
     if (source == Source::Device) device_show(0);
-    sleep_ms(ms);
-    check_close();
+    for (int left = ms; left > 0; left -= WaitStepMs) {
+        sleep_ms(left < WaitStepMs ? left : WaitStepMs);
+        check_close();
+    }
 }
 
 void library_rest(int ms) {
@@ -232,11 +250,14 @@ void library_rest(int ms) {
     }
     check_close();
     if (source == Source::Device) device_show(0);
-    if (source == Source::Device)
-        device->rest(ms);
-    else
-        sleep_ms(ms);
-    check_close();
+    for (int left = ms; left > 0; left -= WaitStepMs) {
+        int step = left < WaitStepMs ? left : WaitStepMs;
+        if (source == Source::Device)
+            device->rest(step);
+        else
+            sleep_ms(step);
+        check_close();
+    }
 }
 
 void console_out(const char *fmt, ...) {
@@ -304,3 +325,14 @@ ScriptedPlatform *platform_script(void) { return source == Source::Script ? scri
 void platform_set_close_handler(void (*handler)(void)) { closeHandler = handler; }
 
 void platform_request_close(void) { closeRequested = 1; }
+
+void platform_set_signal_handler(void (*handler)(void)) {
+    signalHandler = handler;
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = handler ? note_signal : SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &sa, nullptr);
+}
+
+int platform_signal_pending(void) { return signalRequested; }

@@ -80,3 +80,8 @@ void platform_use_device(const KeyboardDevice *device);  // kept, not copied
 void platform_set_close_handler(void (*handler)(void));
 
 void platform_request_close(void);  // from the window's close button callback
+// SIGTERM, SIGHUP and SIGINT: with a handler set, each is noted and the handler
+// is called at the next key read or wait step (as for the close button), so
+// that the game leaves the usual way; nullptr puts their default back.
+void platform_set_signal_handler(void (*handler)(void));
+int platform_signal_pending(void);

@@ -98,11 +98,13 @@ void set_jump(int screenNumber) {
 }
 
 // The saved game's file name: SAVENAME when it is set, else the typed name.
+// SAVENAME, or the name typed at the prompt; nullptr when the prompt was left
+// with ESC.
 const char *save_name(char *buffer, void (*ask)(char *)) {
     const char *env = getenv("SAVENAME");
     if (env) return env;
     ask(buffer);
-    return buffer;
+    return PromptCancelled ? nullptr : buffer;
 }
 
 enum CommandResult { NotCommand, Handled, EndsAttempt };
@@ -249,6 +251,10 @@ void show_notice(const FileNotice &notice) {
     case FileNotice::MessageBox: message_box(notice.text); break;
     case FileNotice::StatusNotice: show_status_notice(notice.text); break;
     case FileNotice::ConsoleError: console_err("%s", notice.text); break;
+    case FileNotice::Failure:
+        console_err("%s\n", notice.text);
+        message_box(notice.text);
+        break;
     default: break;
     }
 }
@@ -263,6 +269,7 @@ int read_screen(int screenNumber, int *moveLimit) {
 void save_game(int screenNumber, int score, int audio, int movesLeft) {
     char typed[PromptNameMax + 1];
     const char *name = save_name(typed, ask_save_game_name);
+    if (!name) return;  // cancelled: nothing is written
     FileNotice notice;
     write_saved_game(name, screenNumber, score, audio, movesLeft, &notice);
     show_notice(notice);
@@ -272,6 +279,7 @@ int restore_game(int *screenNumber, int *score, int *audio, int *movesLeft,
                  SavedExplorerState *explorer) {
     char typed[PromptNameMax + 1];
     const char *name = save_name(typed, ask_restore_game_name);
+    if (!name) return -1;  // cancelled: nothing is read or changed
     FileNotice notice;
     int result = read_saved_game(name, screenNumber, score, audio, movesLeft, explorer, &notice);
     show_notice(notice);

@@ -4,6 +4,7 @@
 #include "screen/grid.h"
 
 #include "config/settings.h"
+#include "platform/regular_file.h"
 #include "platform/textfile.h"
 
 #include <cstdarg>
@@ -55,6 +56,8 @@ void read_screen_from(FILE *f, int *moveLimit) {
     for (int r = 0; r < GridRows; r++) read_row(f, s.grid[r]);
     text_read_line(f, s.name, ScreenNameMax + 1);
     if (!text_read_int(f, &s.moveLimit)) s.moveLimit = 0;
+    // A limit a saved game can hold; time capsules add to it in steps of 250.
+    if (s.moveLimit > MoveLimitMax) s.moveLimit = MoveLimitMax;
 
     memcpy(ScreenGrid, s.grid, sizeof ScreenGrid);
     memcpy(ScreenName, s.name, sizeof ScreenName);
@@ -66,16 +69,16 @@ void read_screen_from(FILE *f, int *moveLimit) {
 bool screen_file_exists(int screenNumber) {
     char path[64];
     snprintf(path, sizeof path, "%s/screen.%d", LevelDirectory, screenNumber);
-    FILE *f = fopen(path, "r");
-    if (!f) return false;
-    fclose(f);
-    return true;
+    return is_nonempty_regular_file(path);
 }
 
 int load_screen_file(int screenNumber, int *moveLimit, FileNotice *notice) {
     char path[64];
     snprintf(path, sizeof path, "%s/screen.%d", LevelDirectory, screenNumber);
-    FILE *f = fopen(path, "r");
+    // A screen that cannot be read as one (empty, a directory, a FIFO, a
+    // device) is a screen that is not there: the sequence then goes back to
+    // screen 1, instead of playing an empty field that kills on every key.
+    FILE *f = is_nonempty_regular_file(path) ? open_regular_file(path) : nullptr;
     if (f == nullptr) {
         set_notice(notice, FileNotice::MessageBox, "File for screen %d unavailable.", screenNumber);
         return -1;
@@ -86,7 +89,7 @@ int load_screen_file(int screenNumber, int *moveLimit, FileNotice *notice) {
 }
 
 int load_screen_path(const char *path, int *moveLimit) {
-    FILE *f = fopen(path, "r");
+    FILE *f = is_nonempty_regular_file(path) ? open_regular_file(path) : nullptr;
     if (f == nullptr) return -1;
     read_screen_from(f, moveLimit);
     fclose(f);

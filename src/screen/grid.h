@@ -8,6 +8,8 @@
 
 enum { GridRows = 16, GridCols = 40, GridRowBytes = 41, GridBytes = GridRows * GridRowBytes };
 enum { ScreenNameSize = 64, ScreenNameMax = 60 };
+// The largest move limit a screen file can set (the saved game's 16-bit field).
+enum { MoveLimitMax = 32767 };
 
 extern char ScreenGrid[GridRows][GridRowBytes];
 extern char ScreenName[ScreenNameSize];

@@ -4,7 +4,10 @@
 #pragma once
 
 struct FileNotice {
-    enum Channel { None, MessageBox, StatusNotice, ConsoleError };
+    // Failure: a file the player made could not be written; shown in a message
+    // box and on standard error both, so that it is seen in the window and
+    // kept in a terminal's log. StatusNotice: beside the screen line.
+    enum Channel { None, MessageBox, StatusNotice, ConsoleError, Failure };
     Channel channel = None;
     char text[560] = {0};  // room for a long SAVENAME in a message
 };

@@ -18,10 +18,12 @@ int main(int argc, char **argv) {
     int status = handle_command_line(argc, argv);
     if (status >= 0) return status;
     take_key_letters(getenv("NEWKEYS"));
+    // The display first: without one the first-run question would be asked
+    // and its answer thrown away.
+    if (start_library() != 0) return 1;
     read_settings();
     read_music_list();
 
-    if (start_library() != 0) return 1;
     show_title();
     set_game_display();
     create_offscreen_bitmaps();

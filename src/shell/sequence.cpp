@@ -38,13 +38,14 @@ int handle_command_line(int argc, char **argv) {
 }
 
 void take_key_letters(const char *newKeys) {
-    if (newKeys != nullptr && strlen(newKeys) == 4) {
+    if (newKeys != nullptr && key_letters_problem(newKeys) == nullptr) {
         strcpy(KeyLetters, newKeys);
         return;
     }
     strcpy(KeyLetters, "kjhl");
     if (newKeys != nullptr)
-        console_out("NEWKEYS must hold four letters (up, down, left, right); using kjhl.\n");
+        console_out("NEWKEYS must hold four letters (up, down, left, right): %s; using kjhl.\n",
+                    key_letters_problem(newKeys));
 }
 
 int screen_sequence_pass(PlayScreenFunction play) {

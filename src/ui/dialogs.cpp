@@ -60,14 +60,17 @@ void text_at(FONT *f, const char *text, int x, int y) {
     invalidate_playfield_view();
 }
 
-// By CompletionKind: a first solution, a better one, or the kept one stays.
-const char *const CompletionLines[3][4] = {
+// By CompletionKind: a first solution, a better one, the kept one stays, or
+// a recording too long to be stored.
+const char *const CompletionLines[4][4] = {
     {"Congratulations, you completed this level", "for the first time. The solution has been",
      "saved in the subdirectory solu.", nullptr},
     {"Congratulations, you found a better", "solution. It shall replace the old",
      "solution in the subdirectory solu.", nullptr},
     {"Congratulations, you completed this level.", "The solution kept in the subdirectory",
      "solu is as short, so it stays.", nullptr},
+    {"Congratulations, you completed this level.", "The solution took more than 8191 moves",
+     "and is too long to be saved.", nullptr},
 };
 
 void ask_name(const char *caption, char *buffer, int fieldX) {
@@ -125,7 +128,7 @@ int death_screen(const char *cause) {
 void draw_completion_box(int kind) {
     fill(completion_rect(), BoxColour);
     text_mode(-1);
-    const char *const *lines = CompletionLines[kind >= FirstSolution && kind <= SolutionKept ? kind : BetterSolution];
+    const char *const *lines = CompletionLines[kind >= FirstSolution && kind <= SolutionTooLong ? kind : BetterSolution];
     for (int i = 0; i < 4 && lines[i]; i++)
         textout(screen, game_font(), lines[i], 205 / ScaleFactor, (350 + 15 * i) / ScaleFactor,
                 TextColour);
@@ -162,10 +165,15 @@ void read_text_field(char *buffer, int max, int x, int y, int colour) {
     int count = 0;
     bool scrolled = false;
     buffer[0] = 0;
+    PromptCancelled = 0;
     for (;;) {
         int oldWidth = text_length(f, scrolled ? "" : buffer);
         TextFieldStep step = text_field_step(buffer, &count, max);
         if (step == FieldDone) return;
+        if (step == FieldCancelled) {
+            PromptCancelled = 1;
+            return;
+        }
         if (step == FieldUnchanged) continue;
         const char *shown = buffer;
         while (*shown && text_length(f, shown) > room) shown++;

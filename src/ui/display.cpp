@@ -8,8 +8,10 @@
 // drawing code reads counts as not loaded.
 #include "ui/display.h"
 
+#include <allegro/internal/aintern.h>
 #include <cstdlib>
 
+#include "platform/manifest.h"
 #include "platform/platform.h"
 #include "config/settings.h"
 #include "ui/window.h"
@@ -48,8 +50,11 @@ bool usable_sprite_set(const DATAFILE *d) {
     return true;
 }
 
-// Loads a data file and keeps it only when `usable` accepts it.
+// Loads a data file and keeps it only when `usable` accepts it. The library's
+// loader trusts its input, so a file is handed to it only when it is exactly
+// the one the build made (the manifest's size and checksum).
 DATAFILE *load_checked(const char *path, bool (*usable)(const DATAFILE *)) {
+    if (!data_file_intact(path)) return nullptr;
     DATAFILE *d = load_datafile(path);
     if (d && !usable(d)) {
         unload_datafile(d);
@@ -59,7 +64,10 @@ DATAFILE *load_checked(const char *path, bool (*usable)(const DATAFILE *)) {
 }
 
 bool usable_fonts(const DATAFILE *d) {
-    return has_objects(d, FontObjects, [](int) { return DAT_FONT; });
+    if (!has_objects(d, FontObjects, [](int) { return DAT_FONT; })) return false;
+    for (int i = 0; i < FontObjects; i++)
+        if (!font_drawable((const FONT *)d[i].dat)) return false;
+    return true;
 }
 
 bool usable_samples(const DATAFILE *d) {
@@ -73,6 +81,45 @@ void startup_failure(const char *message) {
 }
 
 }  // namespace
+
+// Every character the game draws (1-126, and the library's '^' for any
+// other) must have a glyph of a drawable size, or drawing text would read
+// through a null or wild pointer.
+namespace {
+enum { FirstDrawnChar = 1, LastDrawnChar = 126, GlyphMax = 64, RangeMax = 256 };
+
+bool glyph_size_ok(int w, int h) { return w >= 0 && w <= GlyphMax && h > 0 && h <= GlyphMax; }
+}  // namespace
+
+bool font_drawable(const FONT *f) {
+    if (!f || !f->data || f->height <= 0 || f->height > GlyphMax) return false;
+    bool covered[LastDrawnChar + 1] = {false};
+    int ranges = 0;
+    if (f->vtable == font_vtable_mono) {
+        for (const FONT_MONO_DATA *r = (const FONT_MONO_DATA *)f->data; r; r = r->next) {
+            if (++ranges > RangeMax || r->begin < 0 || r->end <= r->begin || !r->glyphs) return false;
+            for (int c = r->begin; c < r->end; c++) {
+                const FONT_GLYPH *g = r->glyphs[c - r->begin];
+                if (!g || !glyph_size_ok(g->w, g->h)) return false;
+                if (c <= LastDrawnChar) covered[c] = true;
+            }
+        }
+    } else if (f->vtable == font_vtable_color) {
+        for (const FONT_COLOR_DATA *r = (const FONT_COLOR_DATA *)f->data; r; r = r->next) {
+            if (++ranges > RangeMax || r->begin < 0 || r->end <= r->begin || !r->bitmaps) return false;
+            for (int c = r->begin; c < r->end; c++) {
+                BITMAP *b = r->bitmaps[c - r->begin];
+                if (!b || !glyph_size_ok(b->w, b->h) || bitmap_color_depth(b) != 8) return false;
+                if (c <= LastDrawnChar) covered[c] = true;
+            }
+        }
+    } else {
+        return false;
+    }
+    for (int c = FirstDrawnChar; c <= LastDrawnChar; c++)
+        if (!covered[c]) return false;
+    return true;
+}
 
 void show_cover(void) {
     clear_to_color(screen, 0);

@@ -22,6 +22,9 @@ void create_offscreen_bitmaps(void);
 void load_resources(void);
 // (Re)loads SpriteData for the sprite setting and the mode; returns 0 or -1.
 int load_sprites(void);
+// Can every character the game draws be drawn with f? A font that loads but
+// lacks a glyph or has a glyph of no sane size is refused at load.
+bool font_drawable(const FONT *f);
 // Frees the bitmaps and data files before the library shuts down.
 void free_resources(void);
 

@@ -10,6 +10,7 @@
 
 #include "config/settings.h"
 #include "platform/platform.h"
+#include "platform/regular_file.h"
 #include "screen/symbols.h"
 #include "ui/display.h"
 #include "ui/status.h"
@@ -195,7 +196,7 @@ void show_help_page(FILE *file, int page) {
 }
 
 void show_help(void) {
-    FILE *file = fopen(HELP_FILE, "rt");
+    FILE *file = open_regular_file(HELP_FILE);
     text_mode(-1);
     if (!file) {
         // Without the file the legend is all there is: one key closes the help.

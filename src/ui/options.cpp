@@ -70,7 +70,7 @@ int option_step(int item, int value, int direction) {
     case OptPlayback:
         // Lowering only from above 5 keeps the remainder: 7 goes to 2 and stays.
         if (direction < 0) return value > PauseStep ? value - PauseStep : value;
-        return value + PauseStep;
+        return value < PauseMax - PauseStep ? value + PauseStep : PauseMax;
     default:
         return value;
     }

@@ -10,6 +10,9 @@
 #include "config/settings.h"
 #include "ui/dialogs.h"
 
+#include "platform/manifest.h"
+#include "platform/platform.h"
+
 #include <allegro.h>
 #include <cstdio>
 
@@ -44,10 +47,19 @@ void start_music(void) {
     free_screen_track();
     char path[64];
     if (music_track_path(Settings.level, path, (int)sizeof path) != 0) return;
-    MIDI *track = exists(path) ? load_midi(path) : nullptr;
-    if (!track) {
+    if (!exists(path)) {
         char text[96];
         snprintf(text, sizeof text, "can't find %s", path);
+        message_box(text);
+        return;
+    }
+    // A track the build made must be as it was made; one the player added is
+    // loaded as it is. Either way a file that does not load is named as such.
+    MIDI *track = !data_file_listed(path) || data_file_intact(path) ? load_midi(path) : nullptr;
+    if (!track) {
+        char text[96];
+        snprintf(text, sizeof text, "can't load %s: the file is damaged", path);
+        console_err("%s\n", text);  // a damaged installation, worth a line in the log
         message_box(text);
         return;
     }

@@ -10,21 +10,37 @@
 #include "ui/startup.h"
 
 #include "config/settings.h"
+#include "engine/present.h"
+#include "platform/manifest.h"
 #include "platform/platform.h"
 #include "ui/display.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
 
 #include <allegro.h>
+#include <cstdio>
 #include <string>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
+
+// Xlib's handler of a lost connection, declared here so that the library's and
+// Xlib's names never meet in one file.
+struct _XDisplay;
+extern "C" {
+typedef int (*XIOErrorHandler)(struct _XDisplay *);
+XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler);
+}
 
 namespace {
 
 const char SoundConfig[] = "[sound]\npatches = ./patches.dat\n";
 
 bool libraryStarted = false;
+bool windowOpen = false;  // the game window exists and its keyboard is read
+
+void leave_on_signal(void);
+int display_lost(struct _XDisplay *);
 
 void close_button_pressed(void) { platform_request_close(); }
 
@@ -80,7 +96,11 @@ int start_library(void) {
     // The MIDI patch set lies in the game directory; set through the library's
     // configuration data so that no allegro.cfg is written at exit.
     override_config_data(SoundConfig, (int)strlen(SoundConfig));
-    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
+    // The patch set is read by the library's MIDI player: damaged, the game
+    // plays no music rather than hand it over.
+    const bool patchesIntact = data_file_intact("patches.dat");
+    if (!patchesIntact) console_err("unable to load file patches.dat: the game plays no music\n");
+    if (install_sound(DIGI_AUTODETECT, patchesIntact ? MIDI_AUTODETECT : MIDI_NONE, nullptr) != 0) {
         console_out("%s\n\n", allegro_error);
         console_out("An error occurred while attempting to install_sound.\n");
         console_out("\n\nPress any key to continue.\n");
@@ -104,17 +124,22 @@ void show_title(void) {
     use_library_keyboard();
     set_close_button_callback(close_button_pressed);
     platform_set_close_handler(leave_game);
+    platform_set_signal_handler(leave_on_signal);
+    XSetIOErrorHandler(display_lost);
+    windowOpen = true;
 
     MIDI *coverMusic = nullptr;
-    if (exists("cover.mid")) {
+    if (exists("cover.mid") && data_file_intact("cover.mid")) {
         coverMusic = load_midi("cover.mid");
         if (coverMusic) play_midi(coverMusic, 0);
     }
-    if (exists("cover.pcx")) {
+    // A damaged picture counts as a missing one. The window is open by now,
+    // so the key that goes on is read from the window, not the terminal.
+    if (exists("cover.pcx") && data_file_intact("cover.pcx")) {
         show_cover();
     } else {
         console_out("could not find file cover.pcx\n");
-        console_wait_key();
+        read_key();
     }
     play_midi(nullptr, 0);
     if (coverMusic) destroy_midi(coverMusic);
@@ -153,11 +178,23 @@ void print_closing_line(void) {
     console_out("Thank you for playing Delvirk, from the Delvirk developers.\n");
 }
 
-void leave_game(void) {
-    // The settings record the screen that was being played.
-    Settings.level = CurrentScreen;
-    write_settings();
+namespace {
+
+// The way out: the settings are written (the screen being played is the next
+// start's level), text mode is back, the closing line is printed, status 0.
+// dialogs: a failed settings write is shown in the window too (the player
+// leaving by ESC or the close button); a signal leaves without waiting on it.
+[[noreturn]] void leave(bool dialogs) {
     platform_set_close_handler(nullptr);
+    platform_set_signal_handler(nullptr);
+    Settings.level = CurrentScreen;
+    char reason[WriteReasonSize];
+    if (write_settings(reason) != 0) {
+        char text[WriteReasonSize + 64];
+        snprintf(text, sizeof text, "Settings not saved in %s: %s", SETTINGS_FILE_NAME, reason);
+        console_err("%s\n", text);
+        if (dialogs && windowOpen) message_box(text);
+    }
     if (libraryStarted) {
         set_text_mode();
         // No voice may be playing from a sample or a track that is freed below.
@@ -168,3 +205,23 @@ void leave_game(void) {
     free_resources();
     exit(0);
 }
+
+void leave_on_signal(void) { leave(false); }
+
+// The X server went away (killed, or the session ended): nothing can be drawn
+// or read any more, and the library must not talk to the display again, so the
+// settings are written and the process ends here without the library's exit.
+int display_lost(struct _XDisplay *) {
+    Settings.level = CurrentScreen;
+    char reason[WriteReasonSize];
+    if (write_settings(reason) != 0)
+        console_err("Settings not saved in %s: %s\n", SETTINGS_FILE_NAME, reason);
+    console_err("Delvirk lost its display.\n");
+    print_closing_line();
+    fflush(stdout);
+    _exit(0);
+}
+
+}  // namespace
+
+void leave_game(void) { leave(true); }

@@ -6,11 +6,13 @@ the pictures and on the files the game leaves behind.
 """
 
 import os
+import signal
+import time
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from delvirk_e2e import MODE_SIZES, E2EError, Image, Session, run_cases, screen_file  # noqa: E402
+from delvirk_e2e import MODE_SIZES, E2EError, Image, Session, poll, run_cases, screen_file  # noqa: E402
 
 WALL = "#" * 40
 
@@ -133,8 +135,11 @@ def case_start(build, vga):
 
 def case_play(build, vga):
     """Moves one cell per key, a death by a falling boulder, a restart with
-    any key, then ESC, ESC: status 0 and the settings written."""
-    settings = {"vga": vga, "level": 2, "pause1": 25, "midi": 0}
+    any key, then ESC, ESC: status 0 and the settings written. The file read
+    at the start holds values the game brings into range (a playback pause
+    beyond the options menu's, a toggle of 3), so that only a file written
+    by the game holds the expected values."""
+    settings = {"vga": vga, "level": 2, "pause1": 25, "midi": 0, "pause2": 5000, "audio": 3}
     with Session(build, "play.vga%d" % vga, settings=settings, screens={2: FALL}) as s:
         s.start()
         _, start = s.pass_cover()
@@ -158,7 +163,7 @@ def case_play(build, vga):
         s.send("Escape")
         expect(s.wait_exit() == 0, "the game did not end with status 0")
         written = s.settings_written()
-        expect(written == dict(settings, level=2, sprite=0, audio=1, pause2=80, directory=1),
+        expect(written == dict(settings, level=2, sprite=0, audio=1, pause2=1000, directory=1),
                "delvallg.ini holds %s" % written)
 
 
@@ -240,16 +245,85 @@ def case_save_restore(build, vga):
         expect(s.wait_exit() == 0, "the game did not end with status 0")
 
 
-def case_close(build, vga):
-    """The window's close button leaves as ESC on the death screen does."""
-    with Session(build, "close.vga%d" % vga, settings={"vga": vga, "level": 3, "midi": 0},
-                 screens={3: ROOM}) as s:
+def leaves_as_escape(build, vga, name, how):
+    """Plays a step on screen 3, then leaves by `how`(session): status 0, and
+    the settings written as ESC on the death screen writes them (the screen
+    played, the pause brought into range: the file read held 5000)."""
+    with Session(build, "%s.vga%d" % (name, vga),
+                 settings={"vga": vga, "level": 3, "midi": 0, "pause2": 5000}, screens={3: ROOM}) as s:
         s.start()
         s.pass_cover()
         s.key("l", "moved")
-        s.close_window()
-        expect(s.wait_exit() == 0, "closing the window did not end the game with status 0")
-        expect(s.settings_written()["level"] == 3, "the level played is not stored")
+        how(s)
+        status = s.wait_exit()
+        expect(status == 0, "%s did not end the game with status 0 (%s)" % (name, status))
+        written = s.settings_written()
+        expect(written["level"] == 3 and written["pause2"] == 1000,
+               "the settings were not written on leaving: %s" % written)
+        return s.output()
+
+
+def case_close(build, vga):
+    """The window's close button leaves as ESC on the death screen does."""
+    leaves_as_escape(build, vga, "close", lambda s: s.close_window())
+
+
+def case_signals(build, vga):
+    """SIGTERM, SIGHUP and SIGINT leave as ESC on the death screen does."""
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        out, _ = leaves_as_escape(build, vga, "signal-%d" % sig, lambda s: s.proc.send_signal(sig))
+        expect("Thank you for playing" in out, "no closing line after signal %d" % sig)
+
+
+def case_lost_display(build, vga):
+    """The X server going away leaves with the settings written."""
+    _, err = leaves_as_escape(build, vga, "lost-display", lambda s: s.xvfb.stop())
+    expect("lost its display" in err, "no word of the lost display: %r" % err)
+
+
+def case_settings_unwritable(build, vga):
+    """A settings file that cannot be written: the reason in a box in the
+    window and on stderr, then the game ends as usual."""
+    with Session(build, "settings-unwritable.vga%d" % vga, settings={"vga": vga, "level": 3, "midi": 0},
+                 screens={3: ROOM}) as s:
+        s.start()
+        s.pass_cover()
+        os.remove(s.path("delvallg.ini"))
+        os.mkdir(s.path("delvallg.ini"))  # read at the start; now it cannot be replaced
+        s.key("Escape", "death-screen", quiet=0.8)
+        s.key("Escape", "settings-box", quiet=0.8)
+        expect(s.running(), "the game ended without showing why the settings were not saved")
+        s.send("space")
+        expect(s.wait_exit() == 0, "the game did not end with status 0 after the box")
+        _, err = s.output()
+        expect("Settings not saved in delvallg.ini: Is a directory" in err, "stderr: %r" % err)
+
+
+def case_no_cover(build, vga):
+    """Without cover.pcx the message goes to the console and the key that goes
+    on is read from the game window: the cover window stays until then."""
+    with Session(build, "no-cover.vga%d" % vga, settings={"vga": vga, "level": 3, "midi": 0},
+                 screens={3: ROOM}) as s:
+        s.start(prepare=lambda game: os.remove(os.path.join(game, "cover.pcx")))
+        poll(lambda: "could not find file cover.pcx" in s.output()[0], 20, "the missing-cover message")
+        # The cover window stays (black, 320 x 240) as long as the picture stays
+        # the same for the harness's quiet time: the game waits for its key.
+        state = {"raw": None, "since": 0.0}
+
+        def unchanged_cover():
+            raw, image = s.grab()
+            if raw != state["raw"]:
+                state["raw"], state["since"] = raw, time.monotonic()
+                return None
+            return image if time.monotonic() - state["since"] >= 1.0 else None
+        cover = poll(unchanged_cover, 20, "the cover window to stay")
+        expect((cover.width, cover.height) == (320, 240),
+               "the game went on from the cover without a key (%dx%d)" % (cover.width, cover.height))
+        s.mode = (640, 480) if vga == 1 else (320, 240)
+        first = s.key("space", "first-screen")
+        expect((first.width, first.height) == s.mode, "no game display after the key")
+        out, _ = s.output()
+        expect("could not find file cover.pcx" in out, "stdout: %r" % out)
 
 
 def shrunk(image, k):
@@ -314,6 +388,10 @@ CASES = {
     "saverestore": case_save_restore,
     "close": case_close,
     "scaled": case_scaled,
+    "signals": case_signals,
+    "lostdisplay": case_lost_display,
+    "settingsunwritable": case_settings_unwritable,
+    "nocover": case_no_cover,
 }
 
 if __name__ == "__main__":

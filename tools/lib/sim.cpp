@@ -110,7 +110,7 @@ StepResult Sim::step(char key) {
     Script.waits.clear();
     Script.out.clear();
     Script.err.clear();
-    if (key != ' ') Game.movesLeft--;  // a letter uses a move, the wait does not
+    if (key != ' ') use_move();  // a letter uses a move, the wait does not
     Game.killed = 0;
     aim((unsigned char)key);
     if (move_turn((unsigned char)key)) return Completed;

@@ -20,6 +20,7 @@
 #include "engine/state.h"
 #include "play/play.h"
 #include "headless/headless.h"
+#include "platform/regular_file.h"
 #include "platform/platform.h"
 #include "platform/scripted.h"
 #include "screen/grid.h"
@@ -54,14 +55,16 @@ const char *const HelpText =
     "\n"
     "OPTIONS\n"
     "    --keys TEXT       keys typed during the attempt.\n"
-    "    --keys-file FILE  keys typed during the attempt, read from FILE.\n"
+    "    --keys-file FILE  keys typed during the attempt, read from FILE (a regular\n"
+    "                      file of at most 1 MiB).\n"
     "    --playback FILE   load FILE as the game loads a solution file and play it\n"
     "                      back from the first turn, as F5 does; typed keys follow\n"
     "                      when the playback ends and the attempt goes on.\n"
     "    --letters LLLL    the movement letters up, down, left, right (default kjhl).\n"
-    "    --limit N         the move limit instead of the file's; below 1 no limit.\n"
-    "    --score N         the score at the start (default 0).\n"
-    "    --screen N        the screen number the attempt plays as (default 1).\n"
+    "    --limit N         the move limit instead of the file's; below 1 no limit,\n"
+    "                      above 32767 32767 (as in a screen file).\n"
+    "    --score N         the score at the start (default 0), -1000000000 to 1000000000.\n"
+    "    --screen N        the screen number the attempt plays as (default 1), 1 to 1000000.\n"
     "    --trace           print one line per move turn, after the monsters' step:\n"
     "                      turn <n>: key <code> explorer <x> <y> score <s> moves <m>\n"
     "                      diamonds <c>/<d> monster <x> <y> killed <k>\n"
@@ -111,14 +114,20 @@ int usage_error(const char *what, const char *arg = nullptr) {
     return ExitUsage;
 }
 
-bool parse_int(const char *text, int *value) {
+// A decimal number within [low, high]: the ranges keep the engine's arithmetic
+// on the score and the screen number far from int's limits.
+bool parse_int(const char *text, int *value, long low = INT_MIN, long high = INT_MAX) {
     errno = 0;
     char *end = nullptr;
     long v = strtol(text, &end, 10);
-    if (errno || end == text || *end || v < INT_MIN || v > INT_MAX) return false;
+    if (errno || end == text || *end || v < low || v > high) return false;
     *value = (int)v;
     return true;
 }
+
+enum : long { ScoreBound = 1000000000L, ScreenBound = 1000000L };
+// The most a key file can hold; longer ones are refused rather than read without end.
+enum : size_t { KeysFileMax = 1u << 20 };
 
 bool refused(int code) { return code == 12 || code == 18 || code == 23 || code == 82 || code == 83; }
 
@@ -133,13 +142,14 @@ bool check_refused(const std::string &bytes, const char *where) {
     return true;
 }
 
+// A regular file of at most KeysFileMax bytes (a FIFO or a device is refused).
 bool read_whole_file(const char *path, std::string *data) {
-    FILE *f = fopen(path, "rb");
+    FILE *f = open_regular_file(path);
     if (!f) return false;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) data->append(buf, n);
-    bool ok = !ferror(f);
+    while (data->size() <= KeysFileMax && (n = fread(buf, 1, sizeof buf, f)) > 0) data->append(buf, n);
+    bool ok = !ferror(f) && data->size() <= KeysFileMax;
     fclose(f);
     return ok;
 }
@@ -266,16 +276,20 @@ int parse_options(int argc, char **argv, Options *o) {
                 playOptions = true;
             } else if (a == "--letters") {
                 o->letters = v;
-                if (o->letters.size() != 4) return usage_error("--letters needs exactly four characters", v);
+                if (const char *why = key_letters_problem(v))
+                    return usage_error((std::string("--letters: ") + why).c_str(), v);
                 playOptions = true;
             } else if (a == "--limit") {
                 if (!parse_int(v, &o->limit)) return usage_error("not a number", v);
+                if (o->limit > MoveLimitMax) o->limit = MoveLimitMax;  // as a screen file's
                 o->haveLimit = playOptions = true;
             } else if (a == "--score") {
-                if (!parse_int(v, &o->score)) return usage_error("not a number", v);
+                if (!parse_int(v, &o->score, -ScoreBound, ScoreBound))
+                    return usage_error("--score needs a number from -1000000000 to 1000000000", v);
                 playOptions = true;
             } else if (a == "--screen") {
-                if (!parse_int(v, &o->screen)) return usage_error("not a number", v);
+                if (!parse_int(v, &o->screen, 1, ScreenBound))
+                    return usage_error("--screen needs a number from 1 to 1000000", v);
                 playOptions = true;
             } else if (a == "--check") {
                 o->check = v;

@@ -1,0 +1,108 @@
+// The atomic file writer: a complete new file or the old one untouched, with
+// the system's reason for every failure.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "support/tempdir.h"
+
+namespace {
+
+class AtomicFile : public TempDirTest {
+protected:
+    void TearDown() override {
+        WriteFaultHook = nullptr;
+        TempDirTest::TearDown();
+    }
+    int write(const std::string &name, const std::string &content) {
+        return write_file_atomically(name.c_str(), content.data(), content.size(), 0644, reason);
+    }
+    // Every name in the working directory, so that a left temporary file shows.
+    std::vector<std::string> names(void) {
+        std::vector<std::string> v;
+        DIR *d = opendir(".");
+        while (struct dirent *e = readdir(d))
+            if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) v.push_back(e->d_name);
+        closedir(d);
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    char reason[WriteReasonSize];
+};
+
+WriteStep failingStep;
+int failingErrno;
+int fail_at(WriteStep s) { return s == failingStep ? failingErrno : 0; }
+
+TEST_F(AtomicFile, CreatesWithTheModeLessTheUmaskAndReplacesKeepingPermissions) {
+    mode_t old = umask(022);
+    EXPECT_EQ(write("game.sav", "first"), 0);
+    EXPECT_EQ(read_file("game.sav"), "first");
+    struct stat st;
+    ASSERT_EQ(stat("game.sav", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    chmod("game.sav", 0600);
+    EXPECT_EQ(write("game.sav", "second, longer"), 0);
+    ASSERT_EQ(stat("game.sav", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "a replaced file keeps its permissions";
+    EXPECT_EQ(write("empty", ""), 0);
+    umask(old);
+    EXPECT_EQ(read_file("game.sav"), "second, longer");
+    EXPECT_EQ(read_file("empty"), "");
+    EXPECT_EQ(names(), (std::vector<std::string>{"empty", "game.sav"}));
+}
+
+// Each step failing with a full disk or an I/O error: the old file stays
+// whole, no temporary file is left, and the reason is the system's.
+TEST_F(AtomicFile, AnyFailingStepKeepsTheOldFile) {
+    const WriteStep steps[] = {WriteStep::Create, WriteStep::Write, WriteStep::Flush,
+                               WriteStep::Sync,   WriteStep::Close, WriteStep::Rename};
+    for (int e : {ENOSPC, EIO}) {
+        for (WriteStep s : steps) {
+            SCOPED_TRACE(std::to_string((int)s) + " " + strerror(e));
+            write_file("settings", "old content\n");
+            failingStep = s;
+            failingErrno = e;
+            WriteFaultHook = fail_at;
+            EXPECT_EQ(write("settings", "new content that never arrives\n"), -1);
+            WriteFaultHook = nullptr;
+            EXPECT_STREQ(reason, strerror(e));
+            EXPECT_EQ(read_file("settings"), "old content\n");
+            EXPECT_EQ(names(), std::vector<std::string>{"settings"});
+        }
+    }
+}
+
+TEST_F(AtomicFile, RefusesWhatIsNotARegularFileAndFollowsLinks) {
+    mkdir("dir", 0700);
+    mkfifo("fifo", 0600);
+    EXPECT_EQ(write("dir", "x"), -1);
+    EXPECT_STREQ(reason, strerror(EISDIR));
+    EXPECT_EQ(write("fifo", "x"), -1);
+    EXPECT_STREQ(reason, "not a regular file");
+    EXPECT_EQ(write("/dev/null", "x"), -1);
+    struct stat st;
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(write("no/such/dir/file", "x"), -1);
+    EXPECT_STREQ(reason, strerror(ENOENT));
+
+    // A link keeps pointing at the file, which gets the new content.
+    write_file("dir/real", "old");
+    ASSERT_EQ(symlink("dir/real", "link"), 0);
+    EXPECT_EQ(write("link", "new"), 0);
+    EXPECT_EQ(read_file("dir/real"), "new");
+    ASSERT_EQ(lstat("link", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(names(), (std::vector<std::string>{"dir", "fifo", "link"}));
+}
+
+}  // namespace
