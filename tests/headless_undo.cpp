@@ -82,11 +82,12 @@ TEST_F(Undo, NothingToTakeBackRingsTheBellAndAPlaybackDeathStays) {
     // A death during a playback: its box cannot take the move back.
     reset_engine();
     load_screen({"@!"});
-    play("l");
-    PlayMode = PlaybackMode;
-    PlaybackAvailable = 0;
+    memcpy(RecordBuffer, "l)", 2);
+    RecordEnd = 2;
     RecordPos = 0;
-    play_script();
+    PlayMode = PlaybackMode;
+    Attempt played = play_script();
+    EXPECT_EQ(played.outcome, "an exploding landmine");
     EXPECT_EQ(end_can_be_taken_back(), 0);
 }
 
@@ -113,6 +114,16 @@ TEST_F(UndoSequence, TheDeathBoxTakesTheFatalMoveBack) {
     EXPECT_EQ(Game.explorerY, 1);
     EXPECT_EQ(Game.killed, 0);
     EXPECT_EQ(std::string(Game.causeText), "quitting the game");
+    EXPECT_EQ(std::string(RecordBuffer, RecordPos), "j");
+}
+
+TEST_F(UndoSequence, TheQuitBoxTakesBackOnlyTheQuit) {
+    // ESC after a step down: Ctrl-Z on its box resumes with the step kept, the
+    // next ESC and ESC end the game.
+    Headless.dialogsReadKeys = true;
+    for (int k : {(int)'j', (int)GKEY_ESC, Z, (int)GKEY_ESC, (int)GKEY_ESC}) test_script().type(k);
+    EXPECT_EQ(screen_sequence_pass(play_screen), 1);
+    EXPECT_EQ(Game.explorerY, 1);
     EXPECT_EQ(std::string(RecordBuffer, RecordPos), "j");
 }
 

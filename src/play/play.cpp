@@ -42,8 +42,10 @@ struct UndoState {
     WorldSnapshot base;
     std::vector<UndoTurn> turns;
     // A death or a quit in keyboard play can be taken back from its box: the
-    // recording as it was before the death's end marker went in.
+    // recording as it was before the death's end marker went in. Taking back a
+    // quit only takes back the ESC; taking back a death takes back its move.
     bool endUndoable = false;
+    bool endWasQuit = false;
     std::string recording;
     int recordPos = 0, recordEnd = 0, playbackAvailable = 0;
 };
@@ -84,8 +86,9 @@ int take_back_turn(void) {
 
 // The end of an attempt that its box may take back: keeps the recording as it is
 // before a death marks it.
-void keep_end_for_undo(void) {
-    Undo.endUndoable = PlayMode == KeyboardMode && !Undo.turns.empty();
+void keep_end_for_undo(bool quit) {
+    Undo.endWasQuit = quit;
+    Undo.endUndoable = PlayMode == KeyboardMode && (quit || !Undo.turns.empty());
     if (!Undo.endUndoable) return;
     Undo.recording.assign(RecordBuffer, RecordBufferSize);
     Undo.recordPos = RecordPos;
@@ -121,7 +124,7 @@ CommandResult command(int key) {
         return EndsAttempt;
     case GKEY_ESC:
         set_cause("quitting the game");
-        keep_end_for_undo();
+        keep_end_for_undo(true);
         return EndsAttempt;
     case CtrlZ:
         // Undo belongs to keyboard play; a key typed during a playback stops it
@@ -182,7 +185,7 @@ ScreenOutcome turns(void) {
         if (Game.killed != 0) {
             // The end marker goes two keys back in keyboard mode; either way the
             // attempt can be played back.
-            keep_end_for_undo();
+            keep_end_for_undo(false);
             mark_death();
             return Game.causeText;
         }
@@ -240,7 +243,10 @@ ScreenOutcome take_back_end(int *score) {
     PlaybackAvailable = Undo.playbackAvailable;
     PlayMode = KeyboardMode;
     Game.killed = 0;
-    take_back_turn();
+    if (Undo.endWasQuit)
+        redraw_attempt();
+    else
+        take_back_turn();
     ScreenOutcome outcome = turns();
     *score = Game.score;
     return outcome;

@@ -404,6 +404,11 @@ int check_level(const Options &o) {
     }
     std::vector<int> numbers = screen_numbers(d);
     closedir(d);
+    // Checking nothing is no success: a wrong folder must not pass.
+    if (numbers.empty()) {
+        fprintf(stderr, "delvirk-replay: %s holds no screen.N file\n", o.check.c_str());
+        return ExitUsage;
+    }
     if (!enter_level_directory(o.check)) {
         fprintf(stderr, "delvirk-replay: cannot enter %s: %s\n", o.check.c_str(), strerror(errno));
         return ExitUsage;
