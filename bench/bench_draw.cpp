@@ -132,7 +132,11 @@ void BM_EnlargeWholePicture(benchmark::State &state) {
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(s) + "x");
     destroy_bitmap(picture), destroy_bitmap(last), destroy_bitmap(work), destroy_bitmap(window);
 }
-BENCHMARK(BM_EnlargeWholePicture)->Args({640, 2})->Args({640, 3})->Args({320, 4})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnlargeWholePicture)
+    ->Args({640, 2})
+    ->Args({640, 3})
+    ->Args({320, 4})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_EnlargeAnimationStep(benchmark::State &state) {
     set_up(1);
@@ -150,7 +154,11 @@ void BM_EnlargeAnimationStep(benchmark::State &state) {
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(s) + "x");
     destroy_bitmap(picture), destroy_bitmap(last), destroy_bitmap(work), destroy_bitmap(window);
 }
-BENCHMARK(BM_EnlargeAnimationStep)->Args({640, 2})->Args({640, 3})->Args({320, 4})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnlargeAnimationStep)
+    ->Args({640, 2})
+    ->Args({640, 3})
+    ->Args({320, 4})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -104,22 +104,14 @@ void load_rows(const std::vector<std::string> &rows, char fill) {
 // shut in its den, two baby monsters walking round rock and the explorer in a
 // dug corridor.
 const std::vector<std::string> TypicalScreen = {
-    "########################################",
-    "#::::O:::*::::O::::::#::::*:::O:::::::*#",
-    "#:O::::::::::::::*:::#:::::::::::::O:::#",
-    "#::::*:::::O::::::::::::::O::::*:::::::#",
-    "#::::::::##::::::::######:::::::::O::::#",
-    "#:::O::::##:::*::::#    #::::::::::::::#",
-    "#::::::::::::::::::# ## #::::*::::::::O#",
-    "#:*:::::::::O::::::#S## #:::::::::::::::",
-    "#::::::::::::::::::#    #:::O::::*::::::",
-    "#:::::O::::*:::::::######::::::::::::::#",
-    "#::::::@              ::::#######::::*:#",
-    "#:::*:::::::O::::::::::::::#M  S#::::::#",
-    "#:::::::::::::::O::::::::::#  ##:::O:::#",
-    "#::O::::::*:::::::::::*::::#######:::::#",
-    "#::::::::::::::O:::::::::::::::::::::*:#",
-    "########################################",
+    "########################################", "#::::O:::*::::O::::::#::::*:::O:::::::*#",
+    "#:O::::::::::::::*:::#:::::::::::::O:::#", "#::::*:::::O::::::::::::::O::::*:::::::#",
+    "#::::::::##::::::::######:::::::::O::::#", "#:::O::::##:::*::::#    #::::::::::::::#",
+    "#::::::::::::::::::# ## #::::*::::::::O#", "#:*:::::::::O::::::#S## #:::::::::::::::",
+    "#::::::::::::::::::#    #:::O::::*::::::", "#:::::O::::*:::::::######::::::::::::::#",
+    "#::::::@              ::::#######::::*:#", "#:::*:::::::O::::::::::::::#M  S#::::::#",
+    "#:::::::::::::::O::::::::::#  ##:::O:::#", "#::O::::::*:::::::::::*::::#######:::::#",
+    "#::::::::::::::O:::::::::::::::::::::*:#", "########################################",
 };
 
 // One move turn: the explorer walks to and fro in his corridor while the
@@ -150,8 +142,8 @@ void BM_MoveTurn(benchmark::State &state) {
     }
     state.SetItemsProcessed(turns);
     state.counters["turns/s"] = benchmark::Counter((double)turns, benchmark::Counter::kIsRate);
-    state.counters["time/turn"] = benchmark::Counter(
-        (double)turns, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time/turn"] =
+        benchmark::Counter((double)turns, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MoveTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -187,8 +179,8 @@ void BM_BabyMonsterTurn(benchmark::State &state) {
     FullView = 1;
     state.SetLabel(state.range(0) ? "full view" : "zoomed view");
     state.counters["babies"] = babies;
-    state.counters["time/turn"] = benchmark::Counter(
-        (double)turns, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time/turn"] =
+        benchmark::Counter((double)turns, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BabyMonsterTurn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

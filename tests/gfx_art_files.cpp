@@ -46,7 +46,9 @@ double channel(int v) {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-double luminance(const RGB &c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b); }
+double luminance(const RGB &c) {
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
 
 // The contrast ratio of two colours (1 = none, 21 = black on white).
 double contrast(const RGB &a, const RGB &b) {
@@ -73,7 +75,8 @@ TEST_F(ArtFiles, EverySpriteFileHoldsTheNumberedObjectsOfItsCellSize) {
                 ASSERT_EQ(f.data[i].type, DAT_PALETTE);
                 for (int c = 0; c < 256; c++) {
                     const RGB &rgb = f.palette()[c];
-                    ASSERT_TRUE(rgb.r <= 63 && rgb.g <= 63 && rgb.b <= 63) << "colour " << c << " is not 6-bit";
+                    ASSERT_TRUE(rgb.r <= 63 && rgb.g <= 63 && rgb.b <= 63)
+                        << "colour " << c << " is not 6-bit";
                 }
                 continue;
             }
@@ -88,7 +91,8 @@ TEST_F(ArtFiles, EverySpriteFileHoldsTheNumberedObjectsOfItsCellSize) {
             if (i == EmptyObject)
                 EXPECT_EQ(transparent, cell * cell) << "the empty cell must let the tile show";
             else if (i >= FirstTile && i < FirstTile + TileCount)
-                EXPECT_EQ(transparent, 0) << "a tile is drawn masked too: colour 0 would show the old picture";
+                EXPECT_EQ(transparent, 0)
+                    << "a tile is drawn masked too: colour 0 would show the old picture";
             else
                 EXPECT_LT(transparent, cell * cell) << "an object sprite draws nothing";
         }
@@ -180,7 +184,7 @@ TEST_F(ArtFiles, FontsFitTheLongestTextsOfBothModes) {
             const char *ch;
             bool top, bottom;  // ink in the upper third, in the lower third
         } inks[] = {{" ", false, false}, {"'", true, false}, {".", false, true},
-                    {"_", false, true},  {"A", true, true},   {"^", true, false}};
+                    {"_", false, true},  {"A", true, true},  {"^", true, false}};
         for (const Ink &k : inks) {
             BITMAP *b = create_bitmap_ex(8, 32, 32);
             clear_to_color(b, 0);

@@ -22,12 +22,15 @@ int differing_pixels(BITMAP *a, BITMAP *b) {
     return n;
 }
 
-struct Line { const char *text; int x, y; };
+struct Line {
+    const char *text;
+    int x, y;
+};
 struct BoxCase {
     const char *name;
     int scale;
     std::function<void()> draw;
-    PixelRect box;          // in display pixels of the mode
+    PixelRect box;  // in display pixels of the mode
     bool builtinFont;
     std::vector<Line> lines;
 };
@@ -35,6 +38,7 @@ struct BoxCase {
 // What each box shows while it waits, pixel for pixel: the filled rectangle and
 // its lines at their places, in colour 4 on the box colour.
 TEST_F(Dialogs, BoxesShowTheirRectangleAndLinesInBothModes) {
+    // clang-format off
     const BoxCase cases[] = {
         {"message", 1, [] { draw_message_box("File missing.", 0); }, {100, 300, 400, 360}, false,
          {{"File missing.", 120, 320}, {"Hit any key to continue", 120, 340}}},
@@ -79,6 +83,7 @@ TEST_F(Dialogs, BoxesShowTheirRectangleAndLinesInBothModes) {
           {"solution. It shall replace the old", 102, 182},
           {"solution in the subdirectory solu.", 102, 190}}},
     };
+    // clang-format on
     for (const BoxCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " at scale " << c.scale);
         set_mode(c.scale);
@@ -88,7 +93,8 @@ TEST_F(Dialogs, BoxesShowTheirRectangleAndLinesInBothModes) {
         BITMAP *want = create_bitmap_ex(8, screen->w, screen->h);
         clear_to_color(want, 9);
         rectfill(want, c.box.left, c.box.top, c.box.right, c.box.bottom, 24);
-        for (const Line &l : c.lines) textout_ex(want, c.builtinFont ? font : GameFont, l.text, l.x, l.y, 4, -1);
+        for (const Line &l : c.lines)
+            textout_ex(want, c.builtinFont ? font : GameFont, l.text, l.x, l.y, 4, -1);
         EXPECT_EQ(differing_pixels(screen, want), 0);
         destroy_bitmap(want);
         EXPECT_EQ(current_text_mode(), -1);
@@ -113,8 +119,22 @@ TEST_F(Dialogs, DialogsClearTheirBoxAndSetTheTextBackground) {
         {"death", 2, [] { death_screen("x"); }, {150, 190, 319, 230}, 1},
         {"completion", 1, [] { completion_screen(0); }, {200, 340, 575, 425}, 0},
         {"completion", 2, [] { completion_screen(1); }, {100, 170, 317, 212}, 0},
-        {"save game", 1, [] { char b[41]; ask_save_game_name(b); }, {240, 370, 639, 430}, -1},
-        {"save game", 2, [] { char b[41]; ask_save_game_name(b); }, {120, 185, 319, 215}, -1},
+        {"save game",
+         1,
+         [] {
+             char b[41];
+             ask_save_game_name(b);
+         },
+         {240, 370, 639, 430},
+         -1},
+        {"save game",
+         2,
+         [] {
+             char b[41];
+             ask_save_game_name(b);
+         },
+         {120, 185, 319, 215},
+         -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " at scale " << c.scale);
@@ -136,23 +156,55 @@ TEST_F(Dialogs, KeysThatCloseTheBoxes) {
         std::vector<ScriptKey> keys;  // what the player typed, ahead or while the box waits
         std::function<int()> run;
         int result;
-        int keysLeft;                 // keys still there for the game afterwards
+        int keysLeft;  // keys still there for the game afterwards
         std::vector<int> rests;
     } cases[] = {
-        {"message box drops typed-ahead keys", {{'x', true}, {'y', true}, {'z', false}, {'q', false}},
-         [] { message_box("m"); return 0; }, 0, 1, {}},
-        {"an extended key closes a message box whole", {{GKEY_F1, false}, {'q', false}},
-         [] { message_box("m"); return 0; }, 0, 1, {}},
-        {"early box the same", {{'x', true}, {GKEY_UP, false}, {'q', false}},
-         [] { early_message_box("m"); return 0; }, 0, 1, {}},
+        {"message box drops typed-ahead keys",
+         {{'x', true}, {'y', true}, {'z', false}, {'q', false}},
+         [] {
+             message_box("m");
+             return 0;
+         },
+         0,
+         1,
+         {}},
+        {"an extended key closes a message box whole",
+         {{GKEY_F1, false}, {'q', false}},
+         [] {
+             message_box("m");
+             return 0;
+         },
+         0,
+         1,
+         {}},
+        {"early box the same",
+         {{'x', true}, {GKEY_UP, false}, {'q', false}},
+         [] {
+             early_message_box("m");
+             return 0;
+         },
+         0,
+         1,
+         {}},
         {"death: ESC leaves", {{GKEY_ESC, false}}, [] { return death_screen("c"); }, 1, 0, {500}},
         {"death: a letter plays again", {{'a', false}}, [] { return death_screen("c"); }, 0, 0, {500}},
         {"death: F1 plays again", {{GKEY_F1, false}}, [] { return death_screen("c"); }, 0, 0, {500}},
         {"death: an arrow plays again", {{GKEY_UP, false}}, [] { return death_screen("c"); }, 0, 0, {500}},
-        {"death: ESC typed during the pause is dropped", {{GKEY_ESC, true}, {'a', false}},
-         [] { return death_screen("c"); }, 0, 0, {500}},
-        {"completion: a key typed during the pause closes it", {{'x', true}, {'y', false}},
-         [] { completion_screen(0); return 0; }, 0, 1, {2000}},
+        {"death: ESC typed during the pause is dropped",
+         {{GKEY_ESC, true}, {'a', false}},
+         [] { return death_screen("c"); },
+         0,
+         0,
+         {500}},
+        {"completion: a key typed during the pause closes it",
+         {{'x', true}, {'y', false}},
+         [] {
+             completion_screen(0);
+             return 0;
+         },
+         0,
+         1,
+         {2000}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,7 +236,12 @@ TEST_F(Dialogs, TextFieldEditing) {
         {"escape cancels, emptying the field", {'a', 'b', 27}, "", 0, true},
         {"other extended keys are ignored", {'a', up, GKEY_F1, 'b'}, "ab", 0},
         {"41st character rings", std::vector<int>(41, 'w'), std::string(40, 'w'), 1},
-        {"full field rings for each key", [] { std::vector<int> k(40, 'w'); k.insert(k.end(), {'x', 'y', bs, 'z'}); return k; }(),
+        {"full field rings for each key",
+         [] {
+             std::vector<int> k(40, 'w');
+             k.insert(k.end(), {'x', 'y', bs, 'z'});
+             return k;
+         }(),
          std::string(39, 'w') + "z", 2},
     };
     for (int scale : {1, 2}) {
@@ -234,7 +291,11 @@ TEST_F(Dialogs, PromptsReadTheNameAtTheirFieldPosition) {
         {"save solution", ask_save_solution_name, {420, 240}},
         {"load solution", ask_load_solution_name, {440, 255}},
     };
-    struct Mode { int scale; PixelRect area; int fieldY; } modes[] = {
+    struct Mode {
+        int scale;
+        PixelRect area;
+        int fieldY;
+    } modes[] = {
         {1, {240, 370, 639, 430}, 380},
         {2, {120, 185, 319, 215}, 190},
     };
@@ -281,7 +342,10 @@ namespace {
 // long start-up message runs past it at 320 x 240, and the library clips it.)
 TEST_F(Dialogs, FixedTextsFitTheirBoxesWithTheGameFonts) {
     if (!real_fonts_built()) GTEST_SKIP() << "fonts.dat not built";
-    struct Text { const char *text; int x, y; };
+    struct Text {
+        const char *text;
+        int x, y;
+    };
     struct Case {
         const char *box;
         int scale;
@@ -290,25 +354,41 @@ TEST_F(Dialogs, FixedTextsFitTheirBoxesWithTheGameFonts) {
     } cases[] = {
         {"message", 1, {100, 300, 400, 360}, {{"Hit any key to continue", 120, 340}}},
         {"message", 2, {50, 150, 230, 180}, {{"Hit any key to continue", 60, 170}}},
-        {"death", 1, {300, 380, 570, 460},
-         {{"Killed by a falling boulder", 310, 390}, {"Press any key to continue.", 310, 420},
+        {"death",
+         1,
+         {300, 380, 570, 460},
+         {{"Killed by a falling boulder", 310, 390},
+          {"Press any key to continue.", 310, 420},
           {"ESC key exits the game.", 310, 435}}},
-        {"death", 2, {150, 190, 319, 230},
-         {{"Killed by a falling boulder", 155, 195}, {"Press any key to continue.", 155, 210},
+        {"death",
+         2,
+         {150, 190, 319, 230},
+         {{"Killed by a falling boulder", 155, 195},
+          {"Press any key to continue.", 155, 210},
           {"ESC key exits the game.", 155, 217}}},
-        {"first solution", 1, {200, 340, 575, 425},
+        {"first solution",
+         1,
+         {200, 340, 575, 425},
          {{"Congratulations, you completed this level", 205, 350},
           {"for the first time. The solution has been", 205, 365},
           {"saved in the subdirectory solu.", 205, 380}}},
-        {"first solution", 2, {100, 170, 317, 212},
+        {"first solution",
+         2,
+         {100, 170, 317, 212},
          {{"Congratulations, you completed this level", 102, 175},
           {"for the first time. The solution has been", 102, 182},
           {"saved in the subdirectory solu.", 102, 190}}},
-        {"better solution", 1, {200, 340, 575, 425},
-         {{"Congratulations, you found a better", 205, 350}, {"solution. It shall replace the old", 205, 365},
+        {"better solution",
+         1,
+         {200, 340, 575, 425},
+         {{"Congratulations, you found a better", 205, 350},
+          {"solution. It shall replace the old", 205, 365},
           {"solution in the subdirectory solu.", 205, 380}}},
-        {"better solution", 2, {100, 170, 317, 212},
-         {{"Congratulations, you found a better", 102, 175}, {"solution. It shall replace the old", 102, 182},
+        {"better solution",
+         2,
+         {100, 170, 317, 212},
+         {{"Congratulations, you found a better", 102, 175},
+          {"solution. It shall replace the old", 102, 182},
           {"solution in the subdirectory solu.", 102, 190}}},
         // A caption ends before its field begins.
         {"save game caption", 1, {240, 370, 419, 430}, {{"Save game file name:", 240, 380}}},
@@ -326,9 +406,10 @@ TEST_F(Dialogs, FixedTextsFitTheirBoxesWithTheGameFonts) {
         for (size_t i = 0; i < c.lines.size(); i++) {
             const Text &t = c.lines[i];
             int w = text_length(f, t.text);
-            EXPECT_LE(t.x + w - 1, c.rect.right) << c.box << " at scale " << c.scale << ": \"" << t.text
-                                                << "\" is " << w << " pixels wide";
-            EXPECT_LE(t.y + h - 1, c.rect.bottom) << c.box << " at scale " << c.scale << ": \"" << t.text << "\"";
+            EXPECT_LE(t.x + w - 1, c.rect.right)
+                << c.box << " at scale " << c.scale << ": \"" << t.text << "\" is " << w << " pixels wide";
+            EXPECT_LE(t.y + h - 1, c.rect.bottom)
+                << c.box << " at scale " << c.scale << ": \"" << t.text << "\"";
             if (i + 1 < c.lines.size()) {
                 EXPECT_LE(t.y + h, c.lines[i + 1].y) << c.box << " at scale " << c.scale << ": lines overlap";
             }

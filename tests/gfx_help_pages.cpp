@@ -182,8 +182,9 @@ TEST_F(HelpScreenTest, EachPageShowsItsLinesOfTheFile) {
             EXPECT_TRUE(shows_text(screen, GameFont, first, 60 / s, p.y / s, 4, 26)) << first << s;
             EXPECT_TRUE(shows_text(screen, GameFont, last, 60 / s, lastY / s, 4, 26)) << last << s;
             EXPECT_FALSE(shows_text(screen, GameFont, after, 60 / s, (lastY + 15) / s, 4, 26));
-            EXPECT_TRUE(shows_text(screen, GameFont, "Hit any key to continue or ESC to exit.",
-                                   60 / s, 390 / s, 5, 26)) << s;
+            EXPECT_TRUE(shows_text(screen, GameFont, "Hit any key to continue or ESC to exit.", 60 / s,
+                                   390 / s, 5, 26))
+                << s;
         }
         fclose(f);
     }
@@ -266,8 +267,8 @@ TEST_F(HelpScreenTest, ShippedHelpLinesReadWellInBothModes) {
                 std::string prev = text.substr(words[w - 1].start, words[w - 1].length);
                 int end = words[w - 1].x + text_length(GameFont, prev.c_str());
                 EXPECT_GE(words[w].x - end, space - 2)
-                    << "line " << n << " word " << w << " crowds its neighbour at scale " << s
-                    << ": " << line;
+                    << "line " << n << " word " << w << " crowds its neighbour at scale " << s << ": "
+                    << line;
             }
         }
         fclose(f);

@@ -18,15 +18,26 @@ TEST(OptionStep, ArrowsFollowEachItemsRule) {
     const struct {
         int item, value, direction, expected;
     } cases[] = {
-        {OptAnimation, 30, +1, 35},   {OptAnimation, 95, +1, 100},  {OptAnimation, 5, -1, 5},
-        {OptAnimation, 7, -1, 2},     {OptAnimation, 2, -1, 2},     {OptAnimation, 6, -1, 1},
-        {OptPlayback, 80, -1, 75},    {OptPlayback, 500, +1, 505},
-        {OptStartLevel, 1, -1, 1},    {OptStartLevel, 2, -1, 1},    {OptStartLevel, 59, +1, 60},
+        {OptAnimation, 30, +1, 35},
+        {OptAnimation, 95, +1, 100},
+        {OptAnimation, 5, -1, 5},
+        {OptAnimation, 7, -1, 2},
+        {OptAnimation, 2, -1, 2},
+        {OptAnimation, 6, -1, 1},
+        {OptPlayback, 80, -1, 75},
+        {OptPlayback, 500, +1, 505},
+        {OptStartLevel, 1, -1, 1},
+        {OptStartLevel, 2, -1, 1},
+        {OptStartLevel, 59, +1, 60},
         {OptStartLevel, 60, +1, 60},
-        {OptLevelSet, 1, -1, 0},      {OptLevelSet, 0, +1, 1},      {OptSprites, 0, -1, 1},
-        {OptAudio, 1, +1, 0},         {OptMusic, 0, -1, 1},
+        {OptLevelSet, 1, -1, 0},
+        {OptLevelSet, 0, +1, 1},
+        {OptSprites, 0, -1, 1},
+        {OptAudio, 1, +1, 0},
+        {OptMusic, 0, -1, 1},
         // The pauses stop at the top of their range, as the settings reader holds them.
-        {OptAnimation, PauseMax, +1, PauseMax},      {OptPlayback, PauseMax - 5, +1, PauseMax},
+        {OptAnimation, PauseMax, +1, PauseMax},
+        {OptPlayback, PauseMax - 5, +1, PauseMax},
         {OptPlayback, PauseMax - 3, +1, PauseMax},
     };
     for (const auto &c : cases)
@@ -86,7 +97,10 @@ TEST_F(OptionsMenuTest, OnlyLevelSetOrStartingLevelAskForAReload) {
         int reload;
         const char *directory;
     } cases[] = {
-        {"audio only, ESC", {GKEY_DOWN, GKEY_DOWN, GKEY_DOWN, GKEY_DOWN, GKEY_DOWN, GKEY_LEFT, GKEY_ESC}, 0, "./screens"},
+        {"audio only, ESC",
+         {GKEY_DOWN, GKEY_DOWN, GKEY_DOWN, GKEY_DOWN, GKEY_DOWN, GKEY_LEFT, GKEY_ESC},
+         0,
+         "./screens"},
         {"level set twice", {GKEY_LEFT, GKEY_RIGHT, GKEY_ENTER}, 0, "./screens"},
         {"level set once", {GKEY_LEFT, GKEY_ENTER}, 1, "./easy"},
         {"level 3 to 4", {GKEY_DOWN, GKEY_DOWN, GKEY_RIGHT, GKEY_ESC}, 1, "./screens"},
@@ -115,7 +129,7 @@ TEST_F(OptionsMenuTest, ClosingKeepsTheChangesWithEscOrEnter) {
         Settings.audio = 1;
         Settings.level = 3;
         for (int k : std::vector<int>{GKEY_DOWN, GKEY_DOWN, GKEY_RIGHT, GKEY_DOWN, GKEY_LEFT, GKEY_DOWN,
-                      GKEY_DOWN, GKEY_RIGHT, closeKey})
+                                      GKEY_DOWN, GKEY_RIGHT, closeKey})
             keys.type(k);
         options_menu();
         EXPECT_EQ(Settings.level, 4);
@@ -160,8 +174,8 @@ TEST_F(OptionsMenuTest, ASpriteSetThatCannotBeLoadedKeepsTheOldOne) {
 // Music on in the menu with no list plays nothing; a listed track that is not
 // there is reported in a message box (one key), and nothing is left loaded.
 TEST_F(OptionsMenuTest, MusicOnWithoutATrackReportsOnlyAMissingFile) {
-    const std::vector<int> musicOn = {GKEY_DOWN, GKEY_DOWN, GKEY_DOWN, GKEY_DOWN, GKEY_DOWN,
-                                      GKEY_DOWN, GKEY_RIGHT, GKEY_ESC};
+    const std::vector<int> musicOn = {GKEY_DOWN, GKEY_DOWN, GKEY_DOWN,  GKEY_DOWN,
+                                      GKEY_DOWN, GKEY_DOWN, GKEY_RIGHT, GKEY_ESC};
     // An empty list: no track and no message.
     menu_in("/", keys, musicOn);
     EXPECT_EQ(Settings.midi, 1);
@@ -204,8 +218,9 @@ TEST_F(OptionsMenuTest, TheBoxShowsItemsValuesAndHelpInsideIt) {
         EXPECT_TRUE(shows_text(screen, GameFont, "animation", 120 / s, 175 / s, 4, 24)) << s;
         EXPECT_TRUE(shows_text(screen, GameFont, "level set", 120 / s, 130 / s, 5, 24)) << s;
         EXPECT_TRUE(shows_text(screen, GameFont, "30", 260 / s, 175 / s, 1, 24)) << s;
-        EXPECT_TRUE(shows_text(screen, GameFont, "Large numbers slow down animation", 120 / s,
-                               240 / s, 6, 24)) << s;
+        EXPECT_TRUE(
+            shows_text(screen, GameFont, "Large numbers slow down animation", 120 / s, 240 / s, 6, 24))
+            << s;
         EXPECT_TRUE(shows_text(screen, GameFont, "Use arrow keys or ESC", 120 / s, 255 / s, 6, 24)) << s;
     }
 }

@@ -93,7 +93,10 @@ TEST_F(PlayfieldRefresh, ZoomedViewPartCopiesMatchAWholeStretch) {
         draw_grid(blank_grid());
         const int firstColumn = 5, firstRow = 0;  // the window of that target
         BITMAP *whole = create_bitmap_ex(8, 640 / scale, 386 / scale);
-        struct { int row, column; char symbol; } steps[] = {
+        struct {
+            int row, column;
+            char symbol;
+        } steps[] = {
             {3, 10, 'O'}, {4, 10, 'S'}, {0, 5, '*'}, {11, 24, '<'}, {11, 25, '#'}, {6, 4, 'X'}, {12, 15, 'B'},
         };
         for (const auto &step : steps) {
@@ -105,7 +108,8 @@ TEST_F(PlayfieldRefresh, ZoomedViewPartCopiesMatchAWholeStretch) {
             for (int y = 0; y < whole->h; y++)
                 for (int x = 0; x < whole->w; x++)
                     if (getpixel(screen, x, 42 / scale + y) != getpixel(whole, x, y)) differing++;
-            EXPECT_EQ(differing, 0) << "after drawing " << step.symbol << " at " << step.column << "," << step.row;
+            EXPECT_EQ(differing, 0) << "after drawing " << step.symbol << " at " << step.column << ","
+                                    << step.row;
         }
         destroy_bitmap(whole);
         FullView = 1;

@@ -54,9 +54,9 @@ protected:
     TempDir scratch;  // the working directory while a test runs
 };
 
-#define PLACE_OR_SKIP(...)                                                        \
-    do {                                                                          \
-        if (!place({__VA_ARGS__})) GTEST_SKIP() << "game data files not built";   \
+#define PLACE_OR_SKIP(...)                                                      \
+    do {                                                                        \
+        if (!place({__VA_ARGS__})) GTEST_SKIP() << "game data files not built"; \
     } while (0)
 
 TEST_F(Resources, FailuresShowTheirBoxesAndEndTheGame) {
@@ -91,12 +91,13 @@ TEST_F(Resources, FailuresShowTheirBoxesAndEndTheGame) {
 }
 
 TEST_F(Resources, TheModeAndTheSpriteSettingChooseTheFiles) {
-    struct Case { int vga, sprite; const char *file; int cellSize, fontObject; } cases[] = {
-        {1, 0, "delvspr0.dat", 16, 0},
-        {1, 1, "delvspr1.dat", 16, 0},
-        {1, 5, "delvspr1.dat", 16, 0},
-        {2, 0, "vgaspr0.dat", 8, 1},
-        {2, 3, "vgaspr1.dat", 8, 1},
+    struct Case {
+        int vga, sprite;
+        const char *file;
+        int cellSize, fontObject;
+    } cases[] = {
+        {1, 0, "delvspr0.dat", 16, 0}, {1, 1, "delvspr1.dat", 16, 0}, {1, 5, "delvspr1.dat", 16, 0},
+        {2, 0, "vgaspr0.dat", 8, 1},   {2, 3, "vgaspr1.dat", 8, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -149,7 +150,10 @@ TEST_F(Resources, AFileWithoutTheObjectsTheDrawingReadsCountsAsMissing) {
 }
 
 TEST_F(Resources, CoverSetsItsPaletteWaitsForOneKeyAndLeavesTheDisplayClear) {
-    struct Case { const char *name; bool picture; } cases[] = {
+    struct Case {
+        const char *name;
+        bool picture;
+    } cases[] = {
         {"a picture", true},
         {"a file that is no picture: the key wait still follows", false},
     };

@@ -18,13 +18,15 @@ int cell_pixel(int row, int column, int dx, int dy) {
 }
 
 TEST_F(Playfield, TileIsFlippedByParityOfRowAndColumn) {
-    struct Case { int row, column; int markerX, markerY; } cases[] = {
+    struct Case {
+        int row, column;
+        int markerX, markerY;
+    } cases[] = {
         {0, 0, 0, 0},  // as drawn
         {0, 1, 1, 0},  // mirrored left to right
         {1, 0, 0, 1},  // mirrored top to bottom
         {1, 1, 1, 1},  // both
-        {14, 39, 1, 0},
-        {15, 38, 0, 1},
+        {14, 39, 1, 0}, {15, 38, 0, 1},
     };
     for (int scale : {1, 2}) {
         set_mode(scale);
@@ -34,7 +36,8 @@ TEST_F(Playfield, TileIsFlippedByParityOfRowAndColumn) {
             draw_cell(c.row, c.column, '#');  // rock: its frame lets the tile's corners show
             int tile = background_tile(CurrentScreen);
             EXPECT_EQ(cell_pixel(c.row, c.column, c.markerX * last, c.markerY * last), tile_marker(tile));
-            EXPECT_EQ(cell_pixel(c.row, c.column, (1 - c.markerX) * last, c.markerY * last), tile_colour(tile));
+            EXPECT_EQ(cell_pixel(c.row, c.column, (1 - c.markerX) * last, c.markerY * last),
+                      tile_colour(tile));
         }
     }
 }
@@ -95,7 +98,9 @@ TEST_F(Playfield, SymbolOutsideTheTableShowsAsCharacterUnderTheEmptyCell) {
 }
 
 TEST_F(Playfield, DrawGridChoosesTheTileByScreenNumberAndShowsTheField) {
-    struct Case { int screen, tile; } cases[] = {{5, 23}, {1, 24}, {6, 24}, {12, 25}, {19, 27}};
+    struct Case {
+        int screen, tile;
+    } cases[] = {{5, 23}, {1, 24}, {6, 24}, {12, 25}, {19, 27}};
     char grid[GridRows][GridRowBytes];
     memset(grid, '#', sizeof grid);
     for (int r = 0; r < GridRows; r++) grid[r][GridCols] = '\n';
@@ -109,9 +114,11 @@ TEST_F(Playfield, DrawGridChoosesTheTileByScreenNumberAndShowsTheField) {
             EXPECT_EQ(cell_pixel(15, 39, 1, 0), tile_colour(c.tile));
             // The full view: the field's pixels, and nothing else, on the display.
             PixelRect field = {0, 42 / scale, 640 / scale - 1, 42 / scale + 256 / scale - 1};
-            EXPECT_EQ(bounding_box(screen, sprite_colour(17)), (PixelRect{1, field.top + 1, field.right - 1, field.bottom - 1}));
+            EXPECT_EQ(bounding_box(screen, sprite_colour(17)),
+                      (PixelRect{1, field.top + 1, field.right - 1, field.bottom - 1}));
             EXPECT_EQ(count_colour(screen, field, 0), 0);
-            EXPECT_EQ(count_colour(screen, {0, 0, 640 / scale - 1, field.top - 1}, 0), 640 / scale * field.top);
+            EXPECT_EQ(count_colour(screen, {0, 0, 640 / scale - 1, field.top - 1}, 0),
+                      640 / scale * field.top);
         }
     }
 }
@@ -128,7 +135,9 @@ void paint_cells_by_position(void) {
 }
 
 TEST_F(Playfield, ZoomedWindowFollowsTheTargetCell) {
-    struct Case { int targetX, targetY, firstColumn, firstRow; } cases[] = {
+    struct Case {
+        int targetX, targetY, firstColumn, firstRow;
+    } cases[] = {
         {3, 2, 0, 0}, {39, 15, 20, 4}, {25, 12, 15, 2}, {10, 10, 0, 0}, {30, 14, 20, 4},
     };
     for (int scale : {1, 2}) {
@@ -137,7 +146,8 @@ TEST_F(Playfield, ZoomedWindowFollowsTheTargetCell) {
         FullView = 0;
         int top = 42 / scale, bottom = top + 386 / scale - 1, right = 640 / scale - 1;
         for (const Case &c : cases) {
-            SCOPED_TRACE(testing::Message() << "scale " << scale << " target " << c.targetX << "," << c.targetY);
+            SCOPED_TRACE(testing::Message()
+                         << "scale " << scale << " target " << c.targetX << "," << c.targetY);
             clear_to_color(screen, 0);
             Game.targetX = c.targetX;
             Game.targetY = c.targetY;
@@ -155,7 +165,10 @@ TEST_F(Playfield, ZoomedWindowFollowsTheTargetCell) {
 }
 
 TEST_F(Playfield, ClearBelowPlayfieldClearsTheBandTheZoomedViewReaches) {
-    struct Case { int scale; PixelRect band; } cases[] = {
+    struct Case {
+        int scale;
+        PixelRect band;
+    } cases[] = {
         {1, {0, 257, 639, 427}},
         {2, {0, 128, 319, 213}},
     };

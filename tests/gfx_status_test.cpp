@@ -14,11 +14,15 @@ namespace {
 
 using Status = GfxTest;
 
-struct BarLayout { int scale, pitch, faceBottom, wordY, displayX, width; };
+struct BarLayout {
+    int scale, pitch, faceBottom, wordY, displayX, width;
+};
+// clang-format off
 const BarLayout Bars[] = {
     {1, 75, 38, 21, 40, 525},
     {2, 45, 17, 10, 0, 315},
 };
+// clang-format on
 
 // Text is drawn transparently, so a pixel of the bar is either what the layout
 // puts there or the ink (colour 4) of a label that runs wide; the built-in font
@@ -44,8 +48,10 @@ TEST_F(Status, KeyBarButtonsAndTheirPlaceOnTheDisplay) {
             EXPECT_TRUE(is_or_ink(bar, right, b.faceBottom, 24));
             EXPECT_TRUE(is_or_ink(bar, left + 1, b.faceBottom + 1, 28));
             EXPECT_TRUE(is_or_ink(bar, right + 1, b.faceBottom, 28));
-            for (int x = left + 2; x <= right; x++) ASSERT_TRUE(is_or_ink(bar, x, 2, 20)) << "top highlight at " << x;
-            for (int y = 2; y <= b.faceBottom; y++) ASSERT_TRUE(is_or_ink(bar, left + 2, y, 20)) << "left highlight at " << y;
+            for (int x = left + 2; x <= right; x++)
+                ASSERT_TRUE(is_or_ink(bar, x, 2, 20)) << "top highlight at " << x;
+            for (int y = 2; y <= b.faceBottom; y++)
+                ASSERT_TRUE(is_or_ink(bar, left + 2, y, 20)) << "left highlight at " << y;
             EXPECT_TRUE(is_or_ink(bar, left + 3, 3, 24));
             std::string label = i == 0 ? "ESC" : "F" + std::to_string(i);
             if (4 + text_height(GameFont) <= b.wordY) {  // a font that fits above the words
@@ -114,7 +120,8 @@ TEST_F(Status, ItemsAreWrittenWithTheirFormatsAndTrailingSpaces) {
         for (int background : {0, 1}) {  // after the key bar; after a dialog
             set_mode(scale);
             for (const Case &c : cases) {
-                SCOPED_TRACE(testing::Message() << "scale " << scale << " \"" << c.text << "\" on " << background);
+                SCOPED_TRACE(testing::Message()
+                             << "scale " << scale << " \"" << c.text << "\" on " << background);
                 clear_to_color(screen, 9);
                 text_mode(background);
                 c.draw();
@@ -160,14 +167,20 @@ TEST_F(Status, ShorterTextLeavesNothingOfTheOldOne) {
 }
 
 TEST_F(Status, ScreenLineClearsItsRectangleAndNamesUnnamedScreens) {
-    struct Case { int screen; const char *name, *shown, *nameAfter; } cases[] = {
+    struct Case {
+        int screen;
+        const char *name, *shown, *nameAfter;
+    } cases[] = {
         {7, "", "screen  7 :no name            ", "no name            "},
         {7, "#draft", "screen  7 :no name            ", "no name            "},
         {12, "Boulder Alley", "screen 12 :Boulder Alley", "Boulder Alley"},
         {12, "The Pit\n", "screen 12 :The Pit", "The Pit\n"},  // the line feed as read
         {105, "Deep", "screen 105 :Deep", "Deep"},
     };
-    struct Mode { int scale; PixelRect cleared; } modes[] = {
+    struct Mode {
+        int scale;
+        PixelRect cleared;
+    } modes[] = {
         {1, {0, 440, 450, 458}},
         {2, {0, 220, 225, 229}},
     };
@@ -223,8 +236,8 @@ TEST_F(Status, RedrawScreenShowsBarLineFieldAndTheThreeItems) {
 // line, and the status items end before the next one begins, with the game's fonts.
 TEST_F(Status, KeyBarAndStatusTextsFitWithTheGameFonts) {
     if (!real_fonts_built()) GTEST_SKIP() << "fonts.dat not built";
-    const char *texts[] = {"ESC", "F1", "F2", "F3", "F4", "F5", "F6", "quit", "help", "about",
-                           "size", "restart", "playback", "configure"};
+    const char *texts[] = {"ESC",  "F1",   "F2",    "F3",   "F4",      "F5",       "F6",
+                           "quit", "help", "about", "size", "restart", "playback", "configure"};
     for (const BarLayout &b : Bars) {
         FONT *f = fixture_font(b.scale);
         for (const char *t : texts)
@@ -232,8 +245,13 @@ TEST_F(Status, KeyBarAndStatusTextsFitWithTheGameFonts) {
         EXPECT_LE(b.wordY + text_height(f) - 1, b.faceBottom) << "word line at scale " << b.scale;
         // The labels have no descenders: their ink ends one row above the font's height.
         EXPECT_LE(4 + text_height(f) - 1, b.wordY) << "labels and words at scale " << b.scale;
-        struct Item { const char *widest; int x, nextX; } items[] = {
-            {"score=9999  ", 0, 130}, {"diamonds=999/99  ", 130, 320}, {"9999 moves left   ", 320, 640},
+        struct Item {
+            const char *widest;
+            int x, nextX;
+        } items[] = {
+            {"score=9999  ", 0, 130},
+            {"diamonds=999/99  ", 130, 320},
+            {"9999 moves left   ", 320, 640},
             {"maxmoves=no limit", 320, 640},
         };
         for (const Item &i : items)

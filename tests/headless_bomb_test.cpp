@@ -33,6 +33,7 @@ struct BombCase {
     const char *marks;
 };
 
+// clang-format off
 const BombCase BombCases[] = {
     {"in the corner only the part inside the field", {"B <##", "::###"}, 1, 0,
      {"   ##", "  ###"}, 0, "", "cell 0 0 %|cell 0 1 %|cell 1 0 %|cell 1 1 %"},
@@ -65,6 +66,7 @@ const BombCase BombCases[] = {
      {"#  #", "#  #", "#  #", "##O#", "##@#"}, 1, "a falling boulder",
      "cell 1 1 %|cell 1 2 %|cell 2 1 %|cell 2 2 %|cell 3 2 %"},
 };
+// clang-format on
 
 class BombTest : public HeadlessTest, public ::testing::WithParamInterface<BombCase> {};
 
@@ -78,8 +80,7 @@ TEST_P(BombTest, EndsAsExpected) {
     EXPECT_EQ(InMotion, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bombs, BombTest, ::testing::ValuesIn(BombCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Bombs, BombTest, ::testing::ValuesIn(BombCases), CaseName());
 
 using BombOrderTest = HeadlessTest;
 
@@ -96,10 +97,10 @@ TEST_F(BombOrderTest, SideBySideChainRunsInsideTheVisit) {
             blast.push_back(e);
     }
     EXPECT_EQ(describe(blast),
-              "cell 1 1 %|cell 2 1 %"                                     // first: up to the bomb beside it
-              "|cell 1 1 %|cell 2 1 %|cell 2 2 %|cell 2 3 %|refresh"      // second blast
-              "|cell 1 1  |cell 2 1  |cell 2 2  |cell 2 3  |refresh"      // second shown empty
-              "|cell 2 2 %|refresh"                                       // first goes on
+              "cell 1 1 %|cell 2 1 %"                                 // first: up to the bomb beside it
+              "|cell 1 1 %|cell 2 1 %|cell 2 2 %|cell 2 3 %|refresh"  // second blast
+              "|cell 1 1  |cell 2 1  |cell 2 2  |cell 2 3  |refresh"  // second shown empty
+              "|cell 2 2 %|refresh"                                   // first goes on
               "|cell 1 1  |cell 2 1  |cell 2 2  |refresh");
     EXPECT_EQ(rows_now(3), padded({"# ####", "# ####", "#   ##"}));
 }
@@ -109,16 +110,16 @@ TEST_F(BombOrderTest, SideBySideChainRunsInsideTheVisit) {
 // step clockwise round the block. One mover waits at each corner; the balloon
 // rises only if the lower left sweep looks at the cell below its corner.
 TEST_F(BombOrderTest, SurroundingsSettleFromTheFourCornersInOrder) {
-    load_screen(padded({"########", "########", "###O#O##", "###   ##", "####B###", "##> # <#",
-                        "### ####", "###^####", "########"}),
+    load_screen(padded({"########", "########", "###O#O##", "###   ##", "####B###", "##> # <#", "### ####",
+                        "###^####", "########"}),
                 '#');
     EXPECT_EQ(explode_bomb(4, 4), 0);
     std::vector<int> sounds;
     for (const PresentEvent &e : Headless.events)
         if (e.kind == PresentEvent::Sound) sounds.push_back(e.a);
     EXPECT_EQ(sounds, (std::vector<int>{BoulderStep, ArrowStep, BoulderStep, ArrowStep}));
-    EXPECT_EQ(rows_now(8), padded({"########", "########", "### # ##", "###O O##", "#### ###",
-                                   "## >#< #", "###^####", "### ####"}));
+    EXPECT_EQ(rows_now(8), padded({"########", "########", "### # ##", "###O O##", "#### ###", "## >#< #",
+                                   "###^####", "### ####"}));
 }
 
 TEST_F(BombOrderTest, MonsterInTheBlastPaysItsBonusAtItsNextTurn) {

@@ -19,8 +19,9 @@ protected:
         write_file("dat/fonts.dat", content);
         write_file("cover.pcx", "picture");
         uint64_t sum = data_checksum((const unsigned char *)content.data(), content.size());
-        write_file(DATA_MANIFEST_FILE, manifest_line("dat/fonts.dat", (long long)content.size(), sum) +
-                                           manifest_line("./cover.pcx", 7, data_checksum((const unsigned char *)"picture", 7)));
+        write_file(DATA_MANIFEST_FILE,
+                   manifest_line("dat/fonts.dat", (long long)content.size(), sum) +
+                       manifest_line("./cover.pcx", 7, data_checksum((const unsigned char *)"picture", 7)));
     }
     void TearDown() override {
         forget_data_manifest();

@@ -15,15 +15,15 @@ namespace {
 
 struct MoveCase {
     const char *name;
-    CaseRows rows;                  // from (0, 0); the rest of the field is rock
+    CaseRows rows;  // from (0, 0); the rest of the field is rock
     const char *keys;
     int limit;
-    const char *outcome;            // "" = completed
+    const char *outcome;  // "" = completed
     int score;
-    int x, y;                       // the explorer's cell afterwards
-    CaseRows after;                 // the same rows afterwards
+    int x, y;        // the explorer's cell afterwards
+    CaseRows after;  // the same rows afterwards
     CaseInts sounds;
-    int movesLeft = -99;            // checked unless -99
+    int movesLeft = -99;  // checked unless -99
 };
 void PrintTo(const MoveCase &c, std::ostream *os) { *os << c.name; }
 
@@ -51,6 +51,7 @@ TEST_P(ExplorerMoves, EndsAsExpected) {
 // A row of 40 cells: rock up to the explorer and a boulder at column 39.
 #define EDGE_ROW "######################################@O"
 
+// clang-format off
 const MoveCase MoveCases[] = {
     // Collecting.
     {"dust scores one", {"@:"}, "l", 0, "quitting the game", 1, 1, 0, {" @"}, {}},
@@ -126,6 +127,7 @@ const MoveCase MoveCases[] = {
     {"arrival on a boulder", {"@OA#", "#T##"}, "lj", 0, "quitting the game", 20, 2, 0, {"  @#", "# ##"},
              {TeleportArrival}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Explorer, ExplorerMoves, ::testing::ValuesIn(MoveCases));
 
@@ -171,7 +173,8 @@ TEST_F(HeadlessTest, StepDrawsAfterTheScoreAndBeforeTheNextRefresh) {
 TEST_F(HeadlessTest, MineShowsTheExplorerOnIt) {
     load_screen({"@!"}, '#');
     Attempt a = play("l");
-    EXPECT_EQ(describe(a.only({PresentEvent::DrawCell, PresentEvent::Sound})), "cell 0 0  |cell 0 1 @|sound 5");
+    EXPECT_EQ(describe(a.only({PresentEvent::DrawCell, PresentEvent::Sound})),
+              "cell 0 0  |cell 0 1 @|sound 5");
 }
 
 TEST_F(HeadlessTest, TeleportRedrawsTheGridThenArrivesAtTheEndOfTheTurn) {
@@ -223,8 +226,7 @@ TEST_F(HeadlessTest, PushDrawsOldCellExplorerThenObject) {
 std::vector<int> columns_moving(const Attempt &a, char mover) {
     std::vector<int> cols;
     for (const PresentEvent &e : a.events)
-        if (e.kind == PresentEvent::DrawCell && e.symbol == mover &&
-            (cols.empty() || cols.back() != e.b))
+        if (e.kind == PresentEvent::DrawCell && e.symbol == mover && (cols.empty() || cols.back() != e.b))
             cols.push_back(e.b);
     return cols;
 }
@@ -232,14 +234,9 @@ std::vector<int> columns_moving(const Attempt &a, char mover) {
 TEST_F(HeadlessTest, BoulderPushSettlesBelowItThenBehindThenTheVacatedCell) {
     // The explorer at (5,5) pushes the boulder to (7,5), with an open shaft below
     // it; (4,5) behind him has a boulder above it, and a boulder rests on him.
-    load_screen({"########",
-                 "########",
-                 "########",
-                 "########",
-                 "####OO##",
-                 "#### @O #",
-                 "####:##  ",
-                 "#######  "}, '#');
+    load_screen(
+        {"########", "########", "########", "########", "####OO##", "#### @O #", "####:##  ", "#######  "},
+        '#');
     set_cell(4, 5, ' ');
     Attempt a = play("l");
     // The pushed boulder's draw (column 7) comes first, then the falls in the
@@ -252,13 +249,8 @@ TEST_F(HeadlessTest, BoulderPushSettlesBelowItThenBehindThenTheVacatedCell) {
 }
 
 TEST_F(HeadlessTest, BalloonPushSettlesAboveItThenBehindThenTheVacatedCell) {
-    load_screen({"########",
-                 "########",
-                 "#######  ",
-                 "#######  ",
-                 "####:##  ",
-                 "#### @^ #",
-                 "####^^##"}, '#');
+    load_screen({"########", "########", "#######  ", "#######  ", "####:##  ", "#### @^ #", "####^^##"},
+                '#');
     set_cell(4, 5, ' ');
     Attempt a = play("l");
     EXPECT_EQ(columns_moving(a, '^'), (std::vector<int>{7, 4, 5}));

@@ -61,6 +61,7 @@ struct MonsterCase {
     int result;
 };
 
+// clang-format off
 const MonsterCase MonsterCases[] = {
     {"the larger distance first: three right, one up, steps left",
      {"      ", "    M ", " @    "}, {"      ", "   M  ", " @    "}, 0},
@@ -73,6 +74,7 @@ const MonsterCase MonsterCases[] = {
     {"never enters dust or diamonds", {"  * ", ":@:M", "   :"}, {"  * ", ":@:M", "   :"}, 0},
     {"catches the explorer", {"     ", " @M  "}, {"     ", " M   "}, 1},
 };
+// clang-format on
 
 class MonsterStepTest : public HeadlessTest, public ::testing::WithParamInterface<MonsterCase> {};
 
@@ -85,8 +87,7 @@ TEST_P(MonsterStepTest, StepsAsExpected) {
     EXPECT_EQ(sounds_played(), c.result ? std::vector<int>{MonsterCatch} : std::vector<int>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Monsters, MonsterStepTest, ::testing::ValuesIn(MonsterCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Monsters, MonsterStepTest, ::testing::ValuesIn(MonsterCases), CaseName());
 
 using MonsterTest = HeadlessTest;
 
@@ -122,11 +123,12 @@ struct WalkCase {
     const char *name;
     CaseRows rows;
     char fill;
-    int dx, dy;  // the first baby's direction, when not 0, 0: as a restore gives it
+    int dx, dy;         // the first baby's direction, when not 0, 0: as a restore gives it
     const char *track;  // the places of the active babies after each turn
     CaseRows after;
 };
 
+// clang-format off
 const WalkCase WalkCases[] = {
     {"runs to the corridor's end and back", {"#####", "#S  #", "#####"}, '#', 0, 0,
      "2,1|3,1|2,1|1,1", {"#####", "#S  #", "#####"}},
@@ -153,6 +155,7 @@ const WalkCase WalkCases[] = {
     {"boxed in: stays", {"###", "#S#", "###"}, '#', 0, 0, "1,1|1,1", {"###", "#S#", "###"}},
     {"boxed in at the field's corner: stays", {"S#", "##"}, '#', 0, 0, "0,0", {"S#", "##"}},
 };
+// clang-format on
 
 class BabyWalkTest : public HeadlessTest, public ::testing::WithParamInterface<WalkCase> {};
 
@@ -169,8 +172,7 @@ TEST_P(BabyWalkTest, WalksAsExpected) {
     EXPECT_EQ(rows_now(c.after.size()), padded(c.after, c.fill));
 }
 
-INSTANTIATE_TEST_SUITE_P(Monsters, BabyWalkTest, ::testing::ValuesIn(WalkCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Monsters, BabyWalkTest, ::testing::ValuesIn(WalkCases), CaseName());
 
 TEST_F(MonsterTest, BoxedInBabyKeepsItsDirectionAndUnderAndDrawsNothing) {
     load({"###", "#S#", "###"}, '#');
@@ -273,6 +275,7 @@ struct DirectionCase {
     int dx, dy;
 };
 
+// clang-format off
 const DirectionCase DirectionCases[] = {
     {"wall above: right", {" # ", " S ", "   "}, 1, 0},
     {"wall right: down", {"   ", " S#", "   "}, 0, 1},
@@ -281,9 +284,9 @@ const DirectionCase DirectionCases[] = {
     {"dust, cage, explorer and baby are open: right", {" : ", "+S@", " S "}, 1, 0},
     {"above and right both closed: the first wins", {" # ", " S#", "   "}, 1, 0},
 };
+// clang-format on
 
-class InitialDirectionTest : public HeadlessTest,
-                             public ::testing::WithParamInterface<DirectionCase> {};
+class InitialDirectionTest : public HeadlessTest, public ::testing::WithParamInterface<DirectionCase> {};
 
 TEST_P(InitialDirectionTest, KeepsTheWallOnItsLeft) {
     const DirectionCase &c = GetParam();
@@ -295,8 +298,7 @@ TEST_P(InitialDirectionTest, KeepsTheWallOnItsLeft) {
     EXPECT_EQ(b->dy, c.dy);
 }
 
-INSTANTIATE_TEST_SUITE_P(Monsters, InitialDirectionTest, ::testing::ValuesIn(DirectionCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Monsters, InitialDirectionTest, ::testing::ValuesIn(DirectionCases), CaseName());
 
 TEST_F(MonsterTest, SparesAreReusedInChainOrderAndAllocationCanFail) {
     clear_monster_list();

@@ -45,9 +45,8 @@ TEST_F(MusicListTest, ThreeTracksRepeatEveryThreeScreens) {
         int level;
         const char *path;
     } cases[] = {
-        {1, "./mids/first.mid"}, {4, "./mids/first.mid"}, {7, "./mids/first.mid"},
-        {2, "./mids/second.mid"}, {5, "./mids/second.mid"}, {3, "./mids/third.mid"},
-        {0, "(none)"}, {-2, "(none)"},
+        {1, "./mids/first.mid"},  {4, "./mids/first.mid"}, {7, "./mids/first.mid"}, {2, "./mids/second.mid"},
+        {5, "./mids/second.mid"}, {3, "./mids/third.mid"}, {0, "(none)"},           {-2, "(none)"},
     };
     for (const auto &c : cases) EXPECT_EQ(path_for(c.level), c.path) << "level " << c.level;
 }

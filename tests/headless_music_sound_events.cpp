@@ -21,6 +21,7 @@ struct EffectCase {
     char fill;
 };
 
+// clang-format off
 const EffectCase Cases[] = {
     // A falling boulder lands on the monster.
     {MonsterKilled, {"  O", "  @", "   ", "  M"}, "h", 0, ' '},
@@ -41,6 +42,7 @@ const EffectCase Cases[] = {
     {OutOfMoves, {"@  "}, "l", 1, ' '},
     {TeleportArrival, {"@T A"}, "l", 0, ' '},
 };
+// clang-format on
 
 class SoundEvents : public HeadlessTest {
 protected:

@@ -52,8 +52,10 @@ std::vector<std::string> empty_field() {
 std::vector<std::string> arrow_serpentine() {
     std::vector<std::string> f = empty_field();
     for (int r = 0; r < GridRows; ++r) {
-        if (r % 2 == 0) f[r][0] = '>';
-        else f[r][GridCols - 1] = '<';
+        if (r % 2 == 0)
+            f[r][0] = '>';
+        else
+            f[r][GridCols - 1] = '<';
     }
     return f;
 }
@@ -63,8 +65,10 @@ std::vector<std::string> arrow_serpentine() {
 std::vector<std::string> fall_and_rise() {
     std::vector<std::string> f = empty_field();
     for (int c = 0; c < GridCols; ++c) {
-        if (c % 2 == 0) f[0][c] = 'O';
-        else f[GridRows - 1][c] = '^';
+        if (c % 2 == 0)
+            f[0][c] = 'O';
+        else
+            f[GridRows - 1][c] = '^';
     }
     return f;
 }
@@ -73,8 +77,10 @@ std::vector<std::string> fall_and_rise() {
 std::vector<std::string> push_serpentine() {
     std::vector<std::string> f = empty_field();
     for (int r = 0; r < GridRows; ++r) {
-        if (r % 2 == 0) f[r][0] = '>', f[r][1] = '~';
-        else f[r][GridCols - 1] = '<', f[r][GridCols - 2] = '~';
+        if (r % 2 == 0)
+            f[r][0] = '>', f[r][1] = '~';
+        else
+            f[r][GridCols - 1] = '<', f[r][GridCols - 2] = '~';
     }
     return f;
 }
@@ -88,12 +94,14 @@ std::vector<std::string> bomb_field() {
     return f;
 }
 
+// clang-format off
 const DepthCase DepthCases[] = {
     {"arrows_row_by_row", arrow_serpentine, 1, 0, GridRows * (GridCols - 1)},
     {"boulders_and_balloons_column_by_column", fall_and_rise, 0, 1, GridCols * (GridRows - 1)},
     {"thingies_pushed_row_by_row", push_serpentine, 2, 0, GridRows * (GridCols - 2)},
     {"a_field_of_bombs", bomb_field, 0, 1, 1},
 };
+// clang-format on
 
 class PhysicsDepthTest : public HeadlessTest, public ::testing::WithParamInterface<DepthCase> {};
 

@@ -22,6 +22,7 @@ struct KeyCase {
 
 const char *const Quit = "quitting the game";
 
+// clang-format off
 const KeyCase KeyCases[] = {
     {"stepping down from under a boulder", {"#O#", "#@#", "# #", "###"}, "j",
      {"# #", "#O#", "#@#", "###"}, 0, "a falling boulder"},
@@ -43,6 +44,7 @@ const KeyCase KeyCases[] = {
     {"the monster reaches him in two turns", {"#####", "#@ M#", "#####"}, "  ",
      {"#####", "#M  #", "#####"}, 0, "a hungry monster"},
 };
+// clang-format on
 
 class PhysicsKeysTest : public HeadlessTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -56,8 +58,7 @@ TEST_P(PhysicsKeysTest, EndsAsExpected) {
     EXPECT_EQ(rows, padded(c.after));
 }
 
-INSTANTIATE_TEST_SUITE_P(Turns, PhysicsKeysTest, ::testing::ValuesIn(KeyCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Turns, PhysicsKeysTest, ::testing::ValuesIn(KeyCases), CaseName());
 
 using PhysicsTurnTest = HeadlessTest;
 

@@ -27,6 +27,7 @@ struct SettleCase {
     CaseInts sounds;
 };
 
+// clang-format off
 const SettleCase SettleCases[] = {
     {"boulder falls to rest", {"#O#", "# #", "# #", "###"}, 1, 1,
      {"# #", "# #", "#O#", "###"}, 0, "", {BoulderStep, BoulderStep}},
@@ -153,6 +154,7 @@ const SettleCase SettleCases[] = {
     {"then one pushed left", {"#####", "#####", "## ~<", "##~##", "##^##"}, 2, 2,
      {"#####", "#####", "##~< ", "##~##", "##^##"}, 0, "", {}},
 };
+// clang-format on
 
 // A mover whose way past a boulder or deflector has the cell at the corner it
 // would cut taken stays where it is (the cell it would land in is free).
@@ -162,6 +164,7 @@ struct StaysCase {
     int x, y;  // the boulder or deflector
 };
 
+// clang-format off
 const StaysCase StaysCases[] = {
     {"left arrow, boulder: both corners taken", {"# ##", "#O<#", "# ##"}, 1, 1},
     {"right arrow, boulder: both corners taken", {"## #", "#>O#", "## #"}, 2, 1},
@@ -174,6 +177,7 @@ const StaysCase StaysCases[] = {
     {"right arrow, slash: corner taken", {"## #", "#>/#", "####"}, 2, 1},
     {"balloon, slash: corner taken", {"###", "#/ ", "#^#"}, 1, 1},
 };
+// clang-format on
 
 class StaysTest : public HeadlessTest, public ::testing::WithParamInterface<StaysCase> {};
 
@@ -199,8 +203,7 @@ TEST_P(SettleCellTest, EndsAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, SettleCellTest, ::testing::ValuesIn(SettleCases), CaseName());
-INSTANTIATE_TEST_SUITE_P(Physics, StaysTest, ::testing::ValuesIn(StaysCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Physics, StaysTest, ::testing::ValuesIn(StaysCases), CaseName());
 
 using PhysicsTest = HeadlessTest;
 
@@ -209,9 +212,8 @@ TEST_F(PhysicsTest, FallingBoulderIsDrawnAndPausedAtEveryCell) {
     load_screen(padded({"#O#", "# #", "# #", "# #", "###"}), '#');
     EXPECT_EQ(settle_cell(1, 1), 0);
     std::string step = "|sound 11|refresh|wait 7";
-    EXPECT_EQ(describe(Headless.events),
-              "cell 0 1  |cell 1 1 O" + step + "|cell 1 1  |cell 2 1 O" + step +
-                  "|cell 2 1  |cell 3 1 O" + step);
+    EXPECT_EQ(describe(Headless.events), "cell 0 1  |cell 1 1 O" + step + "|cell 1 1  |cell 2 1 O" + step +
+                                             "|cell 2 1  |cell 3 1 O" + step);
 }
 
 TEST_F(PhysicsTest, NoSoundsWithAudioOff) {
@@ -249,6 +251,7 @@ struct AroundCase {
 
 // Which of the six cells is looked at first decides who moves into a cell
 // that two movers could reach.
+// clang-format off
 const AroundCase AroundCases[] = {
     // Left by a step to the right: the side cell below comes before the cell
     // diagonally behind it, so the arrow takes the cell below before the boulder
@@ -267,6 +270,7 @@ const AroundCase AroundCases[] = {
     {"kills add up", {"##O##", "## ##", "##@ <"}, 2, 1, -1, 0, {"## ##", "##O##", "##@< "},
      {BoulderStep, BoulderHit, ArrowStep, ArrowHit}, 2},
 };
+// clang-format on
 
 class SettleAroundTest : public HeadlessTest, public ::testing::WithParamInterface<AroundCase> {};
 
@@ -278,7 +282,6 @@ TEST_P(SettleAroundTest, EndsAsExpected) {
     EXPECT_EQ(sounds_played(), c.sounds.list());
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, SettleAroundTest, ::testing::ValuesIn(AroundCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Physics, SettleAroundTest, ::testing::ValuesIn(AroundCases), CaseName());
 
 }  // namespace

@@ -94,6 +94,7 @@ struct TerminalCase {
 };
 
 TEST_F(TerminalTest, KeySequencesBecomeGameKeys) {
+    // clang-format off
     const TerminalCase cases[] = {
         {"hjkl", {'h', 'j', 'k', 'l'}},
         {"\x1b[A\x1b[B\x1b[D\x1b[C", {GKEY_UP, GKEY_DOWN, GKEY_LEFT, GKEY_RIGHT}},
@@ -102,6 +103,7 @@ TEST_F(TerminalTest, KeySequencesBecomeGameKeys) {
         {"\n\x7f\t", {GKEY_ENTER, GKEY_BACKSPACE, GKEY_TAB}},
         {"\x1b", {}},  // ESC alone: the end of input reads as ESC too
     };
+    // clang-format on
     for (const TerminalCase &c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
         feed(c.bytes);
@@ -170,8 +172,15 @@ TEST(TextFile, LeadingIntStopsAtTheFirstOtherCharacter) {
     struct Case {
         const char *text;
         int value;
-    } cases[] = {{"17", 17}, {"-3", -3}, {"+4", 4}, {"2\r", 2}, {"x5", 0}, {"", 0}, {"-", 0},
-                 {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+    } cases[] = {{"17", 17},
+                 {"-3", -3},
+                 {"+4", 4},
+                 {"2\r", 2},
+                 {"x5", 0},
+                 {"", 0},
+                 {"-", 0},
+                 {"99999999999", 2147483647},
+                 {"-99999999999", -2147483647 - 1}};
     for (const Case &c : cases) EXPECT_EQ(leading_int(c.text), c.value) << c.text;
 }
 

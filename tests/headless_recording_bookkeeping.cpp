@@ -28,15 +28,16 @@ namespace {
 struct BookCase {
     const char *name;
     const char *keyLetters;
-    int startPos;          // RecordPos before the steps; the bytes before it are 'l'
+    int startPos;  // RecordPos before the steps; the bytes before it are 'l'
     const char *steps;
-    int windowStart;       // where the compared part of the buffer begins
-    const char *buffer;    // expected bytes from windowStart; '.' is a zero byte
-    const char *played;    // what the P steps returned
+    int windowStart;     // where the compared part of the buffer begins
+    const char *buffer;  // expected bytes from windowStart; '.' is a zero byte
+    const char *played;  // what the P steps returned
     int pos, end, available, mode;
 };
 void PrintTo(const BookCase &c, std::ostream *os) { *os << c.name; }
 
+// clang-format off
 const BookCase BookCases[] = {
     // l, l, x (a space), j, then killed in the turn of the j: the marker takes
     // the space, the next attempt replays l, l and stops on the marker.
@@ -72,6 +73,7 @@ const BookCase BookCases[] = {
     {"marker_on_last_byte_played", "kjhl", RecordBufferSize, "4<<5PP", RecordBufferSize - 2,
      "l)", "l)", RecordBufferSize - 1, RecordBufferSize - 1, 0, 1},
 };
+// clang-format on
 
 class RecordingBookkeeping : public ::testing::TestWithParam<BookCase> {
 protected:

@@ -62,9 +62,8 @@ protected:
         for (const PresentEvent &e : Headless.events) {
             if (e.kind != kind) continue;
             if (!s.empty()) s += "|";
-            s += kind == PresentEvent::Completion || kind == PresentEvent::Sound
-                     ? std::to_string(e.a)
-                     : e.text;
+            s += kind == PresentEvent::Completion || kind == PresentEvent::Sound ? std::to_string(e.a)
+                                                                                 : e.text;
         }
         return s;
     }
@@ -76,16 +75,17 @@ protected:
 // Loading: each outcome with its message, result and what it leaves in the buffer.
 struct LoadCase {
     const char *name;
-    int n;              // read_solution's argument; < 1 takes Headless.promptAnswer
-    const char *file;   // "own", "typed", "missing", "dir"
+    int n;             // read_solution's argument; < 1 takes Headless.promptAnswer
+    const char *file;  // "own", "typed", "missing", "dir"
     const char *content;
     int result;
     const char *message, *label;  // label: the prompt's caption comes first
-    const char *bufferStart;  // the buffer's first bytes afterwards ('.' zero)
-    int end;                  // RecordEnd afterwards (it starts at 3)
+    const char *bufferStart;      // the buffer's first bytes afterwards ('.' zero)
+    int end;                      // RecordEnd afterwards (it starts at 3)
 };
 void PrintTo(const LoadCase &c, std::ostream *os) { *os << c.name; }
 
+// clang-format off
 const LoadCase LoadCases[] = {
     {"own_file", 4, "own", "lljjl)", 6, "", "Read in 6 moves.", "lljjl)).", 6},
     {"typed_name", 0, "typed", "k j", 3, "", "solution file name to load:|Read in 3 moves.", "k j).", 3},
@@ -102,6 +102,7 @@ const LoadCase LoadCases[] = {
     {"command_byte", 4, "own", "lS", -1, "Not a solution file: byte 2 is not a move.", "", "old", 3},
     {"escape_byte", 4, "own", "kk\033", -1, "Not a solution file: byte 3 is not a move.", "", "old", 3},
 };
+// clang-format on
 
 class SolutionLoad : public SolutionFiles, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -126,8 +127,7 @@ TEST_P(SolutionLoad, ReportsAndFills) {
     std::string caption = events(PresentEvent::Label), notice = events(PresentEvent::Notice);
     EXPECT_EQ(caption.empty() || notice.empty() ? caption + notice : caption + "|" + notice, c.label);
     std::string start;
-    for (size_t i = 0; i < strlen(c.bufferStart); i++)
-        start += RecordBuffer[i] ? RecordBuffer[i] : '.';
+    for (size_t i = 0; i < strlen(c.bufferStart); i++) start += RecordBuffer[i] ? RecordBuffer[i] : '.';
     EXPECT_EQ(start, c.bufferStart);
     EXPECT_EQ(RecordEnd, c.end);
     EXPECT_EQ(RecordPos, 2) << "loading never moves RecordPos";
@@ -204,12 +204,14 @@ struct CompleteCase {
 };
 void PrintTo(const CompleteCase &c, std::ostream *os) { *os << c.name; }
 
+// clang-format off
 const CompleteCase CompleteCases[] = {
     {"first_solution", nullptr, 5, true, "0"},
     {"empty_file_counts_as_none", "", 5, true, "0"},
     {"twenty_against_fifteen", "jjjjjjjjjjjjjjjjjjj)", 15, false, "2"},
     {"twenty_against_fourteen", "jjjjjjjjjjjjjjjjjjj)", 14, true, "1"},
 };
+// clang-format on
 
 class SolutionComplete : public SolutionFiles, public ::testing::WithParamInterface<CompleteCase> {};
 

@@ -36,12 +36,12 @@ struct PlayCase {
     const char *ownFile;  // the screen's solution file before the first attempt
     int moveLimit;
     std::vector<std::vector<int>> attempts;  // the screen is read again for each
-    int takeOverAfter;    // in the last attempt, the next key is typed ahead after
-                          // this many playback waits (-1: never)
+    int takeOverAfter;                       // in the last attempt, the next key is typed ahead after
+                                             // this many playback waits (-1: never)
     // After the last attempt (a completing explorer stays beside the exit):
     const char *outcome;  // "" = completed
     int explorerX, explorerY;
-    const char *buffer;   // RecordBuffer's first bytes
+    const char *buffer;  // RecordBuffer's first bytes
     int available, mode;
     const char *storedFile;   // the solution file afterwards
     const char *completions;  // completion_screen kinds over all attempts
@@ -52,6 +52,7 @@ void PrintTo(const PlayCase &c, std::ostream *os) { *os << c.name; }
 const std::string Twenty = "jjjjjjjjjjjjjjjjjjj)";
 const std::vector<std::string> Corridor = {"@:::::::::::::X"};  // the exit 14 steps right
 
+// clang-format off
 const PlayCase PlayCases[] = {
     // l, l, x, j and the j steps onto a mine: the replay stops after l, l.
     {"death_replays_all_but_the_last_two", {"@::", "::!"}, "kjhl", nullptr, 0,
@@ -86,6 +87,7 @@ const PlayCase PlayCases[] = {
      {keys("", {CtrlL, GKEY_F5, GKEY_ESC})}, -1,
      "quitting the game", 1, 0, "lk)", 0, 1, "lk", "", 8},
 };
+// clang-format on
 
 int WaitsLeft = -1;
 
@@ -133,8 +135,7 @@ TEST_P(RecordingPlay, Attempts) {
             test_script().waitHook = take_over_hook;
         }
         a = play(c.attempts[i], c.moveLimit);
-        for (const PresentEvent &e : a.only({PresentEvent::Completion}))
-            completions += std::to_string(e.a);
+        for (const PresentEvent &e : a.only({PresentEvent::Completion})) completions += std::to_string(e.a);
     }
     EXPECT_EQ(a.outcome, c.outcome);
     EXPECT_EQ(a.completed, !*c.outcome);

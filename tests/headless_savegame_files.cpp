@@ -50,9 +50,8 @@ struct Snapshot {
     std::vector<Baby> monsters;
     int screen, score, audio, moves;
     bool operator==(const Snapshot &o) const {
-        return grid == o.grid && name == o.name && explorer == o.explorer &&
-               monsters == o.monsters && screen == o.screen && score == o.score &&
-               audio == o.audio && moves == o.moves;
+        return grid == o.grid && name == o.name && explorer == o.explorer && monsters == o.monsters &&
+               screen == o.screen && score == o.score && audio == o.audio && moves == o.moves;
     }
 };
 
@@ -125,10 +124,13 @@ protected:
         const SavedExplorerState &e = explorer;
         return {std::string(&ScreenGrid[0][0], GridBytes),
                 ScreenName,
-                {e.explorerX, e.explorerY, e.placedX, e.placedY, e.arrivalX, e.arrivalY,
-                 e.monsterX, e.monsterY, e.diamondsNeeded, e.diamondsCollected},
+                {e.explorerX, e.explorerY, e.placedX, e.placedY, e.arrivalX, e.arrivalY, e.monsterX,
+                 e.monsterY, e.diamondsNeeded, e.diamondsCollected},
                 babies(),
-                screen, score, audio, moves};
+                screen,
+                score,
+                audio,
+                moves};
     }
     // Makes the current state another game's: grid, name, monsters, explorer.
     void play_elsewhere(void) {
@@ -193,6 +195,7 @@ struct RoundTrip {
     int restoredMoves;  // moves left keep 16 bits: unlimited stays so, a limit is held
 };
 void PrintTo(const RoundTrip &c, std::ostream *os) { *os << c.name; }
+// clang-format off
 const RoundTrip RoundTrips[] = {
     {"no_limit_stays_negative", 3, 1500, 1, -5, -1},
     {"no_limit_after_40000_moves", 3, 1500, 1, -40001, -1},
@@ -200,6 +203,7 @@ const RoundTrip RoundTrips[] = {
     {"limit_beyond_16_bits", 12, 0, 0, 40000, 32767},
     {"large_screen_number", 300, -20, 1, 0, 0},
 };
+// clang-format on
 
 class SavedGameRoundTrip : public SavedGames, public ::testing::WithParamInterface<RoundTrip> {};
 
@@ -254,14 +258,15 @@ TEST_F(SavedGames, NameLineStopsAtItsLineFeedOrSixtyCharacters) {
 // Each refused file: its message, the result -1, and nothing changed.
 struct Refusal {
     const char *name;
-    size_t length;   // the file cut to this length (0: whole)
-    size_t at;       // a 32-bit field to set, or a byte when width is 1
+    size_t length;  // the file cut to this length (0: whole)
+    size_t at;      // a 32-bit field to set, or a byte when width is 1
     int width, value;
     const char *message;  // %s: the file name
 };
 void PrintTo(const Refusal &c, std::ostream *os) { *os << c.name; }
 
 const size_t Explorer = 672, Records = 712;
+// clang-format off
 const Refusal Refusals[] = {
     {"short_header", 15, 0, 0, 0, "Read error on %s"},
     {"short_grid", 100, 0, 0, 0, "Read error on %s"},
@@ -288,6 +293,7 @@ const Refusal Refusals[] = {
     {"screen_number_negative", 0, 0, 2, -3, "Read error on %s"},
     {"grid_byte_zero", 0, 16 + 41 * 7 + 39, 1, 0, "Read error on %s"},
 };
+// clang-format on
 
 class SavedGameRefusal : public SavedGames, public ::testing::WithParamInterface<Refusal> {};
 

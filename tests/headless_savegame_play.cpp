@@ -32,12 +32,8 @@ protected:
 // they take the same steps, in the same order, putting back what they covered;
 // the screen number, the audio setting and the unlimited moves come back too.
 TEST_F(SavedGamePlay, RestoredAttemptGoesOnAsSaved) {
-    const std::initializer_list<const char *> saved = {
-        "##########",
-        "#S  :: S #",
-        "#  ::  : #",
-        "# S:  @  #",
-        "##########"};
+    const std::initializer_list<const char *> saved = {"##########", "#S  :: S #", "#  ::  : #", "# S:  @  #",
+                                                       "##########"};
     load_screen(saved, '#');
     CurrentScreen = 5;
     Settings.audio = 0;

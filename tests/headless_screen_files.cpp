@@ -76,13 +76,13 @@ TEST_F(ScreenFileTest, ThePitWithEitherLineEnd) {
 
 TEST_F(ScreenFileTest, ShortAndLongRows) {
     std::vector<std::string> rows = pit_rows();
-    rows[3] = "OOOOOOOOOO";                                       // 10 symbols
-    rows[5] = std::string(40, '#') + "*XO<>";                     // 45 symbols
+    rows[3] = "OOOOOOOOOO";                    // 10 symbols
+    rows[5] = std::string(40, '#') + "*XO<>";  // 45 symbols
     read(lines(rows) + "Long\n77\n");
     EXPECT_EQ(grid_row(3), "OOOOOOOOOO" + std::string(30, ' '));
     EXPECT_EQ(grid_row(5), std::string(40, '#'));
     EXPECT_EQ(ScreenGrid[5][GridCols], '*');
-    EXPECT_EQ(grid_row(6), "XO<>" + std::string(36, ' '));        // the rest of that line
+    EXPECT_EQ(grid_row(6), "XO<>" + std::string(36, ' '));  // the rest of that line
     for (int r = 7; r < GridRows; r++) EXPECT_EQ(grid_row(r), rows[r - 1]) << "row " << r;
     // Everything after comes one line late: the last row is the name, the name the limit.
     EXPECT_EQ(std::string(ScreenName), rows[15] + "\n");
@@ -99,10 +99,16 @@ TEST_F(ScreenFileTest, NameAndMoveLimit) {
         {"limit after blank lines", "x\n\n  \n  -12\n", "x\n", -12},
         {"letters as the limit", "x\nabc\n", "x\n", 0},
         {"70-character name", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbbb\n5\n",
-         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" "aaaaaaaa", 0},
-        {"70 characters with a number after 60", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa42cccccc\n5\n",
-         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" "aaaaaaaa", 42},
-        {"59 characters and the line feed", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n5\n",
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+         "aaaaaaaa",
+         0},
+        {"70 characters with a number after 60",
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa42cccccc\n5\n",
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+         "aaaaaaaa",
+         42},
+        {"59 characters and the line feed",
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n5\n",
          "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n", 5},
         {"the file ends with the rows", "", "", 0},
     };

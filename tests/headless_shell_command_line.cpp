@@ -84,12 +84,20 @@ TEST_F(CommandLineTest, NewKeys) {
         const char *value, *letters;
         bool message;
     } cases[] = {
-        {nullptr, "kjhl", false}, {"wsad", "wsad", false}, {"8246", "8246", false},
-        {"", "kjhl", true},       {"wsa", "kjhl", true},   {"wsadx", "kjhl", true},
+        {nullptr, "kjhl", false},
+        {"wsad", "wsad", false},
+        {"8246", "8246", false},
+        {"", "kjhl", true},
+        {"wsa", "kjhl", true},
+        {"wsadx", "kjhl", true},
         // Refused like a wrong length: a repeated letter (two directions on one
         // key), a command key, a space, a control or non-ASCII byte.
-        {"hjhl", "kjhl", true},   {"SRSR", "kjhl", true},  {"kjh)", "kjhl", true},
-        {"kj l", "kjhl", true},   {"kj\tl", "kjhl", true}, {"kj\xe9l", "kjhl", true},
+        {"hjhl", "kjhl", true},
+        {"SRSR", "kjhl", true},
+        {"kjh)", "kjhl", true},
+        {"kj l", "kjhl", true},
+        {"kj\tl", "kjhl", true},
+        {"kj\xe9l", "kjhl", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(unset)");

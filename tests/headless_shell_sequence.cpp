@@ -91,6 +91,7 @@ struct PassCase {
 };
 
 TEST_F(SequenceTest, OnePassForEachOutcome) {
+    // clang-format off
     const PassCase cases[] = {
         {"completed", 5, 120, {30, nullptr}, 0, 0, 6, 150},
         {"death, then any key: same screen, score back", 5, 120, {30, "a falling boulder"}, 'x', 0, 5, 120},
@@ -99,6 +100,7 @@ TEST_F(SequenceTest, OnePassForEachOutcome) {
         {"jump past 127", 5, 120, {0, "~200"}, 0, 0, 200, 120},
         {"restart with F4 (a jump to the same screen)", 6, 40, {7, "~6"}, 0, 0, 6, 47},
     };
+    // clang-format on
     for (const PassCase &c : cases) {
         SCOPED_TRACE(c.name);
         calls.clear();
@@ -154,8 +156,8 @@ TEST_F(SequenceTest, NoScreenAtAll) {
     CurrentScreen = 3;
     Sequence.score = 50;
     Game.scoreAtStart = 999;  // left from an earlier attempt: not used, nothing was played
-    script.type_text("mm");    // the two message boxes
-    script.type('x');          // the death screen: try again
+    script.type_text("mm");   // the two message boxes
+    script.type('x');         // the death screen: try again
     EXPECT_EQ(screen_sequence_pass(stand_in_play_screen), 0);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(shown(PresentEvent::Message),
@@ -241,7 +243,8 @@ TEST_F(SequenceWithTurnLoopTest, DeathCompletionAndLeaving) {
     EXPECT_EQ(screen_sequence_pass(play_screen), 1);
     EXPECT_EQ(CurrentScreen, 1);
     EXPECT_EQ(Sequence.score, completedScore);
-    EXPECT_EQ(shown(PresentEvent::Death), (std::vector<std::string>{"quitting the game", "quitting the game"}));
+    EXPECT_EQ(shown(PresentEvent::Death),
+              (std::vector<std::string>{"quitting the game", "quitting the game"}));
     EXPECT_EQ(shown(PresentEvent::Message),
               std::vector<std::string>{"Set complete! Score: " + std::to_string(completedScore)});
     EXPECT_FALSE(script.ranOut);

@@ -54,9 +54,10 @@ TEST_F(SettingsTest, LinesOfTheFile) {
     std::string allCrLf;
     for (char c : all) allCrLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     const SettingsRecord allValues = with([](SettingsRecord &s) {
-        s.level = 9, s.sprite = 1, s.audio = 0, s.pause1 = 0, s.pause2 = 45, s.directory = 0,
-        s.midi = 0, s.vga = 2;
+        s.level = 9, s.sprite = 1, s.audio = 0, s.pause1 = 0, s.pause2 = 45, s.directory = 0, s.midi = 0,
+        s.vga = 2;
     });
+    // clang-format off
     const FileCase cases[] = {
         {"only vga=2", "vga=2\n", with([](SettingsRecord &s) { s.vga = 2; }), 1, "./screens"},
         {"level=17 sets the screen", "level=17\n", with([](SettingsRecord &s) { s.level = 17; }), 17, "./screens"},
@@ -93,6 +94,7 @@ TEST_F(SettingsTest, LinesOfTheFile) {
         {"a 1 MB line is read in pieces", std::string(1 << 20, 'x') + "\nmidi=0\n",
          with([](SettingsRecord &s) { s.midi = 0; }), 1, "./screens"},
     };
+    // clang-format on
     for (const FileCase &c : cases) {
         SCOPED_TRACE(c.name);
         Settings = SettingsRecord();

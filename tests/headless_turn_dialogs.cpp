@@ -106,7 +106,8 @@ TEST_F(HeadlessTest, PromptsAnswerTheScriptedNameCutToFortyCharacters) {
     char buffer[PromptNameMax + 1];
     ask_load_solution_name(buffer);
     EXPECT_EQ(std::string(buffer), std::string(40, 'n'));
-    EXPECT_EQ(describe(Headless.events), "prompt solution file name to load:|label solution file name to load:");
+    EXPECT_EQ(describe(Headless.events),
+              "prompt solution file name to load:|label solution file name to load:");
     EXPECT_TRUE(test_script().keys.empty());
     EXPECT_EQ(test_script().keysRead, 0);
 }

@@ -35,10 +35,7 @@ protected:
 // --- set-up ------------------------------------------------------------------
 
 TEST_F(TurnLoop, ScanFillsGameStateAndCleansArrivalAndGateBytes) {
-    load_screen({"#####",
-                 "#*A-#",
-                 "#+@M#",
-                 "#:M*#"}, '#');
+    load_screen({"#####", "#*A-#", "#+@M#", "#:M*#"}, '#');
     Attempt a = play({GKEY_ESC}, 30, 7);
     EXPECT_EQ(a.outcome, "quitting the game");
     EXPECT_EQ(a.score, 7);
@@ -89,10 +86,7 @@ TEST_F(TurnLoop, SecondExplorerBlocks) {
 }
 
 TEST_F(TurnLoop, BabyMonstersJoinTheListByColumnThenRow) {
-    load_screen({"###S#",
-                 "#S# #",
-                 "# #@#",
-                 "#S###"}, '#');
+    load_screen({"###S#", "#S# #", "# #@#", "#S###"}, '#');
     play({GKEY_ESC});
     std::vector<std::pair<int, int>> order;
     if (MonsterList.lastActive != &MonsterList.head)
@@ -110,8 +104,8 @@ TEST_F(TurnLoop, RowEndByteIsNeverScanned) {
     struct Case {
         const char *name;
         char endByte;
-    } cases[] = {{"explorer", '@'}, {"diamond", '*'}, {"baby monster", 'S'}, {"monster", 'M'},
-                 {"arrival", 'A'}};
+    } cases[] = {
+        {"explorer", '@'}, {"diamond", '*'}, {"baby monster", 'S'}, {"monster", 'M'}, {"arrival", 'A'}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         reset_engine();
@@ -212,8 +206,7 @@ TEST_F(TurnLoop, MovesLineAfterEachKeyAndMoveOnlyWhileLimited) {
     Attempt limited = play("ll", 5);
     // next_key shows the count, and the move turn shows it again once the
     // explorer reached his target; the final ESC shows it once more.
-    EXPECT_EQ(describe(limited.only({PresentEvent::MovesLeft})),
-              "moves 4|moves 4|moves 3|moves 3|moves 3");
+    EXPECT_EQ(describe(limited.only({PresentEvent::MovesLeft})), "moves 4|moves 4|moves 3|moves 3|moves 3");
     reset_engine();
     load_screen({"@  "});
     Attempt unlimited = play("ll", 0);
@@ -349,7 +342,8 @@ TEST_F(TurnLoop, CompletionSetsTheNextLevelAndStartsMusicWhenOn) {
         EXPECT_TRUE(a.completed);
         EXPECT_EQ(Settings.level, c.next);
         // The sound and the box come first, then the next level's music.
-        EXPECT_EQ(describe(a.only({PresentEvent::Sound, PresentEvent::Completion, PresentEvent::Music})), c.events);
+        EXPECT_EQ(describe(a.only({PresentEvent::Sound, PresentEvent::Completion, PresentEvent::Music})),
+                  c.events);
         // He is drawn in the exit before the box; the grid keeps the exit, and
         // there is no further turn.
         EXPECT_EQ(describe(a.only({PresentEvent::DrawCell}).back()), "cell 0 1 @");
@@ -429,7 +423,7 @@ TEST_F(TurnLoop, WrittenRecordingLoadsByNameAndPlaysBack) {
     unlink(path);
     EXPECT_EQ(std::string(RecordBuffer, 3), "l l");
     EXPECT_EQ(a.state.explorerX, 2);
-    EXPECT_EQ(MoveTurns, 3);  // l, space, l
+    EXPECT_EQ(MoveTurns, 3);                               // l, space, l
     EXPECT_EQ(a.only({PresentEvent::KeyBar}).size(), 2u);  // after the load and at F5
 }
 

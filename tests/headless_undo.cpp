@@ -57,7 +57,8 @@ TEST_F(Undo, CatchingUpDrawsPausesAndPlaysNothingThenRedrawsOnce) {
     // The same keys with and without a final Ctrl-Z: the undo adds one whole
     // redraw and not a single cell, pause or sound of the turns it plays again.
     auto count = [](const Attempt &a, PresentEvent::Kind kind) {
-        return std::count_if(a.events.begin(), a.events.end(), [kind](const PresentEvent &e) { return e.kind == kind; });
+        return std::count_if(a.events.begin(), a.events.end(),
+                             [kind](const PresentEvent &e) { return e.kind == kind; });
     };
     load_busy_screen();
     Settings.pause1 = 40;
@@ -77,7 +78,8 @@ TEST_F(Undo, NothingToTakeBackRingsTheBellAndAPlaybackDeathStays) {
     Attempt a = play({Z, 'l', Z, Z}, 0);
     EXPECT_EQ(a.state.explorerX, 1);
     EXPECT_EQ(std::string(RecordBuffer, RecordPos), "");
-    EXPECT_EQ(std::count(a.out.begin(), a.out.end(), '\a'), 2) << "a Ctrl-Z with nothing to take back rings the bell";
+    EXPECT_EQ(std::count(a.out.begin(), a.out.end(), '\a'), 2)
+        << "a Ctrl-Z with nothing to take back rings the bell";
 
     // A death during a playback: its box cannot take the move back.
     reset_engine();

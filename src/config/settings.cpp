@@ -33,6 +33,7 @@ struct SettingKey {
     Kind kind;
     int low, high;
 };
+// clang-format off
 const SettingKey Keys[] = {
     {"level", &SettingsRecord::level, Number, -LevelBound, LevelBound},
     {"sprite", &SettingsRecord::sprite, Toggle, 0, 1},
@@ -43,6 +44,7 @@ const SettingKey Keys[] = {
     {"midi", &SettingsRecord::midi, Toggle, 0, 1},
     {"vga", &SettingsRecord::vga, Number, 1, 2},
 };
+// clang-format on
 const int KeyCount = sizeof Keys / sizeof Keys[0];
 
 enum { SettingsLineMax = 99, SettingsReadLimit = 16 << 20 };
@@ -95,7 +97,8 @@ void read_settings(void) {
 
 int write_settings(char reason[WriteReasonSize]) {
     std::string text;
-    for (const SettingKey &k : Keys) text += std::string(k.name) + "=" + std::to_string(Settings.*k.value) + "\n";
+    for (const SettingKey &k : Keys)
+        text += std::string(k.name) + "=" + std::to_string(Settings.*k.value) + "\n";
     return write_file_atomically(SETTINGS_FILE_NAME, text.data(), text.size(), 0644, reason);
 }
 

@@ -15,10 +15,10 @@ struct SettingsRecord {
 };
 
 extern SettingsRecord Settings;
-extern char LevelDirectory[16];   // "./screens" or "./easy"
+extern char LevelDirectory[16];  // "./screens" or "./easy"
 
-extern int CurrentScreen;         // the screen being played; read_settings starts it at level
-extern char KeyLetters[5];        // up, down, left, right; "kjhl" by default (NEWKEYS)
+extern int CurrentScreen;   // the screen being played; read_settings starts it at level
+extern char KeyLetters[5];  // up, down, left, right; "kjhl" by default (NEWKEYS)
 
 // Can these be the movement letters? Exactly four printable ASCII characters,
 // all different, none of them a key the turn loop gives a meaning of its own

@@ -15,12 +15,14 @@
 
 // Four sweeps from the corners of the block cover the 24 cells around the
 // bomb's own cell.
+// clang-format off
 const BlastSweep BlastSweepTable[BlastSweeps] = {
     {-1, -1, 1, 0},
     {-1, 1, 0, -1},
     {1, -1, 0, 1},
     {1, 1, -1, 0},
 };
+// clang-format on
 
 void blast_start(int x, int y) { set_cell(x, y, ' '); }
 

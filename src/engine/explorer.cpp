@@ -20,9 +20,7 @@ void sound(int effect) {
     if (Settings.audio) play_sound(effect);
 }
 
-void add_score(int points) {
-    Game.score += points;
-}
+void add_score(int points) { Game.score += points; }
 
 // The explorer leaves (x, y) for (tx, ty); the physics then settles the vacated
 // cell and the cells around it.

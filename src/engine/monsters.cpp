@@ -29,17 +29,17 @@ void effect(int n) {
 bool open_cell(int x, int y) {
     if (!in_field(x, y)) return false;
     switch (cell_at(x, y)) {
-    case ' ': case ':': case '@': case '+': case 'S':
-        return true;
-    default:
-        return false;
+    case ' ':
+    case ':':
+    case '@':
+    case '+':
+    case 'S': return true;
+    default: return false;
     }
 }
 
 // Free for the monster: a space or the explorer.
-bool free_cell(int x, int y) {
-    return in_field(x, y) && (cell_at(x, y) == ' ' || cell_at(x, y) == '@');
-}
+bool free_cell(int x, int y) { return in_field(x, y) && (cell_at(x, y) == ' ' || cell_at(x, y) == '@'); }
 
 void show(int x, int y, char symbol) {
     draw_cell(y, x, symbol);
@@ -65,9 +65,12 @@ int move_big_monster(void) {
     int h = mx > Game.explorerX ? -1 : 1;
     int v = my > Game.explorerY ? -1 : 1;
     int ax = abs(mx - Game.explorerX), ay = abs(my - Game.explorerY);
-    if (ax > ay && free_cell(mx + h, my)) mx += h;
-    else if (free_cell(mx, my + v)) my += v;
-    else if (free_cell(mx + h, my)) mx += h;
+    if (ax > ay && free_cell(mx + h, my))
+        mx += h;
+    else if (free_cell(mx, my + v))
+        my += v;
+    else if (free_cell(mx + h, my))
+        mx += h;
 
     show(mx, my, 'M');
     if (cell_at(mx, my) == '@') {
@@ -152,10 +155,14 @@ void set_initial_direction(BabyMonster *n) {
     // The first closed neighbour, looking round from above, becomes the wall on
     // its left; with all four open it moves right.
     n->dx = 1, n->dy = 0;
-    if (!open_cell(x, y - 1)) n->dx = 1, n->dy = 0;
-    else if (!open_cell(x + 1, y)) n->dx = 0, n->dy = 1;
-    else if (!open_cell(x, y + 1)) n->dx = -1, n->dy = 0;
-    else if (!open_cell(x - 1, y)) n->dx = 0, n->dy = -1;
+    if (!open_cell(x, y - 1))
+        n->dx = 1, n->dy = 0;
+    else if (!open_cell(x + 1, y))
+        n->dx = 0, n->dy = 1;
+    else if (!open_cell(x, y + 1))
+        n->dx = -1, n->dy = 0;
+    else if (!open_cell(x - 1, y))
+        n->dx = 0, n->dy = -1;
 }
 
 void discard_monster_list(void) {

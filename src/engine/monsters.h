@@ -3,8 +3,8 @@
 
 struct BabyMonster {
     int x = 0, y = 0;
-    int dx = 1, dy = 0;      // direction of its last step
-    char under = ' ';        // the symbol it covers
+    int dx = 1, dy = 0;  // direction of its last step
+    char under = ' ';    // the symbol it covers
     BabyMonster *next = nullptr;
     BabyMonster *prev = nullptr;
 };

@@ -36,34 +36,38 @@ namespace {
 // The four movers, in the order in which settle_cell lets them in.
 struct Mover {
     char symbol;
-    int dx, dy;           // direction of travel
-    const char *enters;   // symbols it may enter
-    bool kills;           // boulders and arrows: kill, set InMotion, set off bombs
-    int stepSound;        // -1: silent
+    int dx, dy;          // direction of travel
+    const char *enters;  // symbols it may enter
+    bool kills;          // boulders and arrows: kill, set InMotion, set off bombs
+    int stepSound;       // -1: silent
     const char *killText;
     int killSound;
 };
 
 enum { Boulder, LeftArrow, RightArrow, Balloon, MoverCount };
 
+// clang-format off
 const Mover Movers[MoverCount] = {
     {'O', 0, 1, " MB", true, BoulderStep, "a falling boulder", BoulderHit},
     {'<', -1, 0, " ^MB", true, ArrowStep, "a speeding arrow", ArrowHit},
     {'>', 1, 0, " ^MB", true, ArrowStep, "a speeding arrow", ArrowHit},
     {'^', 0, -1, " ", false, -1, nullptr, -1},
 };
+// clang-format on
 
 // A thingy at T next to the examined cell E, with its pusher at P beyond it.
 struct PushPattern {
     int tx, ty, px, py;  // offsets from E
     char pusher;
 };
+// clang-format off
 const PushPattern PushPatterns[4] = {
     {0, -1, 0, -2, 'O'},  // pushed down
     {-1, 0, -2, 0, '>'},  // pushed right
     {1, 0, 2, 0, '<'},    // pushed left
     {0, 1, 0, 2, '^'},    // pushed up
 };
+// clang-format on
 
 // The thingy's look-around: above, below, left, right.
 const int Around[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
@@ -94,10 +98,15 @@ void kill_monster_at(int x, int y) {
 
 bool passes_gate(char e) {
     switch (e) {
-    case ' ': case 'O': case 'M': case '\\': case '/': case '@': case '^': case 'B':
-        return true;
-    default:
-        return false;
+    case ' ':
+    case 'O':
+    case 'M':
+    case '\\':
+    case '/':
+    case '@':
+    case '^':
+    case 'B': return true;
+    default: return false;
     }
 }
 
@@ -112,18 +121,30 @@ void landing_cells(int x, int y, signed char lx[MoverCount], signed char ly[Move
     auto set = [&](int m, int ox, int oy) { lx[m] = (signed char)ox, ly[m] = (signed char)oy; };
     for (int m = 0; m < MoverCount; ++m) set(m, NoLanding, 0);
     switch (cell_at(x, y)) {
-    case ' ': case 'M': case '@': case '^': case 'B':
+    case ' ':
+    case 'M':
+    case '@':
+    case '^':
+    case 'B':
         for (int m = 0; m < MoverCount; ++m) set(m, 0, 0);
         break;
     case 'O':
-        if (empty(x - 1, y) && empty(x - 1, y - 1)) set(Boulder, -1, 0);
-        else if (empty(x + 1, y) && empty(x + 1, y - 1)) set(Boulder, 1, 0);
-        if (empty(x, y - 1) && empty(x + 1, y - 1)) set(LeftArrow, 0, -1);
-        else if (empty(x, y + 1) && empty(x + 1, y + 1)) set(LeftArrow, 0, 1);
-        if (empty(x, y - 1) && empty(x - 1, y - 1)) set(RightArrow, 0, -1);
-        else if (empty(x, y + 1) && empty(x - 1, y + 1)) set(RightArrow, 0, 1);
-        if (empty(x - 1, y) && empty(x - 1, y + 1)) set(Balloon, -1, 0);
-        else if (empty(x + 1, y) && empty(x + 1, y + 1)) set(Balloon, 1, 0);
+        if (empty(x - 1, y) && empty(x - 1, y - 1))
+            set(Boulder, -1, 0);
+        else if (empty(x + 1, y) && empty(x + 1, y - 1))
+            set(Boulder, 1, 0);
+        if (empty(x, y - 1) && empty(x + 1, y - 1))
+            set(LeftArrow, 0, -1);
+        else if (empty(x, y + 1) && empty(x + 1, y + 1))
+            set(LeftArrow, 0, 1);
+        if (empty(x, y - 1) && empty(x - 1, y - 1))
+            set(RightArrow, 0, -1);
+        else if (empty(x, y + 1) && empty(x - 1, y + 1))
+            set(RightArrow, 0, 1);
+        if (empty(x - 1, y) && empty(x - 1, y + 1))
+            set(Balloon, -1, 0);
+        else if (empty(x + 1, y) && empty(x + 1, y + 1))
+            set(Balloon, 1, 0);
         break;
     case '\\':
         if (empty(x + 1, y - 1)) set(Boulder, 1, 0);
@@ -147,15 +168,15 @@ enum Op : unsigned char { LookAt, Sweep, Blast };
 // Where a frame resumes.
 enum Pc : unsigned char {
     Start,
-    LookedAround,   // LookAt: a neighbour of a thingy was settled
-    MoverNext,      // LookAt: a mover's next cell along its path was settled
-    MoverBehind,    // LookAt: the cell a mover left was swept
-    MoverBlast,     // LookAt: the bomb a mover reached has gone off
-    PushBeyond,     // LookAt: the cell beyond a pushed thingy was settled
-    PushBehind,     // LookAt: the pusher's old cell was swept
-    SweptCell,      // Sweep: one of the six cells was settled
-    ChainBlast,     // Blast: a bomb in the block has gone off
-    BlastSwept,     // Blast: one of the four sweeps after the blast is done
+    LookedAround,  // LookAt: a neighbour of a thingy was settled
+    MoverNext,     // LookAt: a mover's next cell along its path was settled
+    MoverBehind,   // LookAt: the cell a mover left was swept
+    MoverBlast,    // LookAt: the bomb a mover reached has gone off
+    PushBeyond,    // LookAt: the cell beyond a pushed thingy was settled
+    PushBehind,    // LookAt: the pusher's old cell was swept
+    SweptCell,     // Sweep: one of the six cells was settled
+    ChainBlast,    // Blast: a bomb in the block has gone off
+    BlastSwept,    // Blast: one of the four sweeps after the blast is done
 };
 
 struct Frame {
@@ -238,8 +259,7 @@ Outcome look_at(std::size_t at, int r) {
         ++f.i;
         return movers_from(at);
     }
-    case MoverBlast:
-        return done(f.kills + r);
+    case MoverBlast: return done(f.kills + r);
     case PushBeyond: {
         const PushPattern &p = PushPatterns[(int)f.i];
         f.kills += r;
@@ -247,11 +267,8 @@ Outcome look_at(std::size_t at, int r) {
         // The pusher's old cell was left in the reverse of the push, from E to T.
         return call(frame(Sweep, x + p.px, y + p.py, p.tx, p.ty));
     }
-    case PushBehind:
-        f.kills += r;
-        return done(f.kills ? 1 : 0);
-    default:
-        break;
+    case PushBehind: f.kills += r; return done(f.kills ? 1 : 0);
+    default: break;
     }
 
     // A thingy lets the empty cells around it settle first: it may be pushed.
@@ -337,8 +354,10 @@ Outcome thingy_push(std::size_t at) {
 // then the two cells diagonally behind, each seeing what the last moved.
 Outcome sweep(std::size_t at, int r) {
     Frame &f = Frames[at];
-    if (f.pc == Start) f.kills = 0, f.i = 0;
-    else f.kills += r, ++f.i;
+    if (f.pc == Start)
+        f.kills = 0, f.i = 0;
+    else
+        f.kills += r, ++f.i;
     if (f.i == 6) return done(f.kills);
     const int x = f.x, y = f.y, dx = f.dx, dy = f.dy;
     int cx = x, cy = y;
@@ -373,8 +392,7 @@ Outcome blast(std::size_t at, int r) {
         f.kills += r;
         if (++f.i == BlastSweeps) return done(f.kills);
         return call(blast_sweep(at));
-    default:
-        break;
+    default: break;
     }
     for (; f.i < 9; ++f.i) {
         const int cx = x - 1 + f.i % 3, cy = y - 1 + f.i / 3;

@@ -15,7 +15,9 @@ int explode_bomb(int x, int y);
 // (a bomb there goes off before the visit goes on, then its cell is cleared),
 // the blast is shown, and unless the explorer was hit the four sweeps follow.
 enum { BlastSkipped, BlastCleared, BlastChain, BlastSweeps = 4 };
-struct BlastSweep { int ox, oy, dx, dy; };  // settle_around (x + ox, y + oy, dx, dy)
+struct BlastSweep {
+    int ox, oy, dx, dy;
+};  // settle_around (x + ox, y + oy, dx, dy)
 extern const BlastSweep BlastSweepTable[BlastSweeps];
 void blast_start(int x, int y);
 // Looks at one cell of the block: outside or rock is skipped; the explorer

@@ -32,8 +32,8 @@ void clear_below_playfield(void);
 
 void draw_key_bar(void);
 // Rebuilds the whole display for a screen that starts or was restored.
-void redraw_screen(int movesLeft, int screenNumber, int score, int diamondsCollected,
-                   int diamondsNeeded, const char (*grid)[GridRowBytes]);
+void redraw_screen(int movesLeft, int screenNumber, int score, int diamondsCollected, int diamondsNeeded,
+                   const char (*grid)[GridRowBytes]);
 // Draws "screen %2d :%s"; an empty or '#' name is replaced in name itself.
 void show_screen_line(int screenNumber, char *name);
 void show_score(int score);

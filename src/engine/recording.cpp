@@ -185,8 +185,7 @@ int write_solution(int n) {
 int read_solution_file(const char *path, int ownFile) {
     FILE *f = open_regular_file(path);
     if (!f) {
-        message_box(ownFile ? "No solution file available yet."
-                            : "File cannot be opened for reading.");
+        message_box(ownFile ? "No solution file available yet." : "File cannot be opened for reading.");
         return -1;
     }
     // The file goes into a buffer of its own and replaces the recording only

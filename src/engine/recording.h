@@ -26,11 +26,11 @@ enum { RecordBufferSize = 8192, SolutionReadMax = RecordBufferSize - 1 };
 enum { EndMarker = ')' };
 enum { KeyboardMode = 1, PlaybackMode = 2 };
 
-extern char *RecordBuffer;     // RecordBufferSize bytes, allocated at start-up
-extern int RecordPos;          // index of the next byte to store or play
-extern int RecordEnd;          // index of the end of the recorded data
-extern int PlayMode;           // KeyboardMode or PlaybackMode
-extern int PlaybackAvailable;  // 1 while F5 has something to play
+extern char *RecordBuffer;        // RecordBufferSize bytes, allocated at start-up
+extern int RecordPos;             // index of the next byte to store or play
+extern int RecordEnd;             // index of the end of the recorded data
+extern int PlayMode;              // KeyboardMode or PlaybackMode
+extern int PlaybackAvailable;     // 1 while F5 has something to play
 extern int SolutionStoreEnabled;  // 0 in the replay tool: completions write no file
 
 // Allocates RecordBuffer (zeroed) and puts RecordEnd at its start.

@@ -94,15 +94,15 @@ void get_grid(const unsigned char *p, char (*grid)[GridRowBytes]) {
 }
 
 void put_explorer(std::vector<unsigned char> &out, const SavedExplorerState &s) {
-    const int fields[SavedExplorerFields] = {s.explorerX, s.explorerY, s.placedX,  s.placedY,
-                                             s.arrivalX,  s.arrivalY,  s.monsterX, s.monsterY,
+    const int fields[SavedExplorerFields] = {s.explorerX,      s.explorerY,        s.placedX,  s.placedY,
+                                             s.arrivalX,       s.arrivalY,         s.monsterX, s.monsterY,
                                              s.diamondsNeeded, s.diamondsCollected};
     for (int v : fields) put32(out, v);
 }
 SavedExplorerState get_explorer(const unsigned char *p) {
     SavedExplorerState s;
-    int *fields[SavedExplorerFields] = {&s.explorerX, &s.explorerY, &s.placedX,  &s.placedY,
-                                        &s.arrivalX,  &s.arrivalY,  &s.monsterX, &s.monsterY,
+    int *fields[SavedExplorerFields] = {&s.explorerX,      &s.explorerY,        &s.placedX,  &s.placedY,
+                                        &s.arrivalX,       &s.arrivalY,         &s.monsterX, &s.monsterY,
                                         &s.diamondsNeeded, &s.diamondsCollected};
     for (int i = 0; i < SavedExplorerFields; i++) *fields[i] = get32(p + 4 * i);
     return s;
@@ -208,8 +208,8 @@ int write_saved_game(const char *name, int screenNumber, int score, int audio, i
     // complete on the disk: a full disk or a crash keeps the old saved game.
     char reason[WriteReasonSize];
     if (write_file_atomically(name, out.data(), out.size(), 0644, reason) != 0) {
-        set_notice(notice, FileNotice::Failure, "Write error on '%.*s': %s", (int)NameBufferSize,
-                   name, reason);
+        set_notice(notice, FileNotice::Failure, "Write error on '%.*s': %s", (int)NameBufferSize, name,
+                   reason);
         return -1;
     }
     set_notice(notice, FileNotice::StatusNotice, "Game saved.");

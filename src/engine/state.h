@@ -16,12 +16,12 @@ enum { SavedExplorerFields = 10 };
 enum { CauseTextSize = 32 };
 
 struct GameState : SavedExplorerState {
-    int score = 0;          // the running score; play_screen copies it in and out
-    int scoreAtStart = 0;   // the score when this attempt began
-    int movesLeft = -1;     // negative = unlimited
+    int score = 0;                 // the running score; play_screen copies it in and out
+    int scoreAtStart = 0;          // the score when this attempt began
+    int movesLeft = -1;            // negative = unlimited
     int targetX = 0, targetY = 0;  // the cell the current key aims at
-    int killed = 0;         // sum of kill results; non-zero ends the attempt
-    int teleported = 0;     // 1 from a teleport to the end of that turn
+    int killed = 0;                // sum of kill results; non-zero ends the attempt
+    int teleported = 0;            // 1 from a teleport to the end of that turn
     char causeText[CauseTextSize] = {0};
 };
 

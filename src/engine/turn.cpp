@@ -95,8 +95,8 @@ ScreenOutcome begin_attempt(int score, int moveLimit) {
 }
 
 void redraw_attempt(void) {
-    redraw_screen(Game.movesLeft, CurrentScreen, Game.score, Game.diamondsCollected,
-                  Game.diamondsNeeded, ScreenGrid);
+    redraw_screen(Game.movesLeft, CurrentScreen, Game.score, Game.diamondsCollected, Game.diamondsNeeded,
+                  ScreenGrid);
     Game.targetX = Game.explorerX;
     Game.targetY = Game.explorerY;
     Game.teleported = 0;
@@ -211,4 +211,3 @@ int jump_target(ScreenOutcome outcome) {
     if (!outcome || outcome[0] != '~') return 0;
     return atoi(outcome + 1);
 }
-

@@ -29,13 +29,21 @@ static void log_event(PresentEvent::Kind kind, int a = 0, int b = 0, char symbol
 }
 
 // Playfield.
-void draw_cell(int row, int column, char symbol) { if (!PresentationHeld) log_event(PresentEvent::DrawCell, row, column, symbol); }
-void draw_grid(const char (*)[GridRowBytes]) { if (!PresentationHeld) log_event(PresentEvent::DrawGrid); }
-void refresh_playfield(void) { if (!PresentationHeld) log_event(PresentEvent::Refresh); }
+void draw_cell(int row, int column, char symbol) {
+    if (!PresentationHeld) log_event(PresentEvent::DrawCell, row, column, symbol);
+}
+void draw_grid(const char (*)[GridRowBytes]) {
+    if (!PresentationHeld) log_event(PresentEvent::DrawGrid);
+}
+void refresh_playfield(void) {
+    if (!PresentationHeld) log_event(PresentEvent::Refresh);
+}
 void clear_below_playfield(void) { log_event(PresentEvent::ClearBelow); }
 
 // Status panel and key bar.
-void draw_key_bar(void) { if (!PresentationHeld) log_event(PresentEvent::KeyBar); }
+void draw_key_bar(void) {
+    if (!PresentationHeld) log_event(PresentEvent::KeyBar);
+}
 
 void show_screen_line(int screenNumber, char *name) {
     // The placeholder goes into the name itself, as on the real display: a saved
@@ -44,16 +52,21 @@ void show_screen_line(int screenNumber, char *name) {
     log_event(PresentEvent::ScreenLine, screenNumber, 0, 0, name);
 }
 
-void redraw_screen(int movesLeft, int screenNumber, int, int, int,
-                   const char (*grid)[GridRowBytes]) {
+void redraw_screen(int movesLeft, int screenNumber, int, int, int, const char (*grid)[GridRowBytes]) {
     log_event(PresentEvent::Redraw, movesLeft, screenNumber);
     show_screen_line(screenNumber, ScreenName);
     draw_grid(grid);
 }
 
-void show_score(int score) { if (!PresentationHeld) log_event(PresentEvent::Score, score); }
-void show_diamonds(int collected, int needed) { if (!PresentationHeld) log_event(PresentEvent::Diamonds, collected, needed); }
-void show_moves_left(int movesLeft) { if (!PresentationHeld) log_event(PresentEvent::MovesLeft, movesLeft); }
+void show_score(int score) {
+    if (!PresentationHeld) log_event(PresentEvent::Score, score);
+}
+void show_diamonds(int collected, int needed) {
+    if (!PresentationHeld) log_event(PresentEvent::Diamonds, collected, needed);
+}
+void show_moves_left(int movesLeft) {
+    if (!PresentationHeld) log_event(PresentEvent::MovesLeft, movesLeft);
+}
 
 // Dialogs.
 void message_box(const char *text) {
@@ -130,6 +143,8 @@ void show_help(void) { log_event(PresentEvent::Help); }
 void show_about(void) { log_event(PresentEvent::About); }
 
 // Sound: nothing is played.
-void play_sound(int n) { if (!PresentationHeld) log_event(PresentEvent::Sound, n); }
+void play_sound(int n) {
+    if (!PresentationHeld) log_event(PresentEvent::Sound, n);
+}
 void start_music(void) { log_event(PresentEvent::Music, Settings.level); }
 void stop_music(void) { log_event(PresentEvent::StopMusic); }

@@ -7,10 +7,32 @@
 #include <vector>
 
 struct PresentEvent {
-    enum Kind { DrawCell, DrawGrid, Refresh, Sound, Score, Diamonds, MovesLeft,
-                KeyBar, Redraw, Message, Death, Completion, Prompt, Label, Music,
-                StopMusic, Help, About, Options, ClearBelow, ScreenLine, Notice, ClearNotice,
-                Wait /* a = ms; logged by the test fixture's wait hook */ } kind;
+    enum Kind {
+        DrawCell,
+        DrawGrid,
+        Refresh,
+        Sound,
+        Score,
+        Diamonds,
+        MovesLeft,
+        KeyBar,
+        Redraw,
+        Message,
+        Death,
+        Completion,
+        Prompt,
+        Label,
+        Music,
+        StopMusic,
+        Help,
+        About,
+        Options,
+        ClearBelow,
+        ScreenLine,
+        Notice,
+        ClearNotice,
+        Wait /* a = ms; logged by the test fixture's wait hook */
+    } kind;
     // DrawCell: a = row, b = column, symbol. Sound: a = effect. Score: a = score.
     // Diamonds: a = collected, b = needed. MovesLeft: a = moves. Redraw: a = moves,
     // b = screen number. Completion: a = kind. ScreenLine: a = screen number.
@@ -21,15 +43,15 @@ struct PresentEvent {
 };
 
 struct HeadlessOptions {
-    bool log = false;                 // keep PresentEvents
+    bool log = false;  // keep PresentEvents
     std::vector<PresentEvent> events;
-    bool dialogsReadKeys = false;     // dialogs take a key through the platform layer
-    std::string promptAnswer;         // what the file-name prompts return
-    bool messagesToStderr = true;     // message boxes also print on stderr
-    int deathAnswer = 1;              // death_screen's answer when it reads no key
-    int optionsReload = 0;            // options_menu sets ReloadScreen to this
-    int optionsLevel = 0;             // and, when not 0, the level setting to this
-    bool noticeShown = false;         // a status notice is up until the next key
+    bool dialogsReadKeys = false;  // dialogs take a key through the platform layer
+    std::string promptAnswer;      // what the file-name prompts return
+    bool messagesToStderr = true;  // message boxes also print on stderr
+    int deathAnswer = 1;           // death_screen's answer when it reads no key
+    int optionsReload = 0;         // options_menu sets ReloadScreen to this
+    int optionsLevel = 0;          // and, when not 0, the level setting to this
+    bool noticeShown = false;      // a status notice is up until the next key
 };
 
 extern HeadlessOptions Headless;

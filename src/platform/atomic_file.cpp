@@ -15,7 +15,8 @@ int (*WriteFaultHook)(WriteStep step) = nullptr;
 namespace {
 
 // Runs one step: the hook's injected error, or the step's own result.
-template <class F> bool step(WriteStep s, F run) {
+template <class F>
+bool step(WriteStep s, F run) {
     if (WriteFaultHook) {
         int e = WriteFaultHook(s);
         if (e != 0) {
@@ -71,7 +72,8 @@ int write_file_atomically(const char *name, const void *data, size_t size, int m
     const char *path = resolved.c_str();
     const bool exists = stat(path, &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
-        snprintf(reason, WriteReasonSize, "%s", S_ISDIR(st.st_mode) ? strerror(EISDIR) : "not a regular file");
+        snprintf(reason, WriteReasonSize, "%s",
+                 S_ISDIR(st.st_mode) ? strerror(EISDIR) : "not a regular file");
         return -1;
     }
     std::string temporary;

@@ -21,8 +21,8 @@ enum class Source { Terminal, Device, Script };
 Source source = Source::Terminal;
 ScriptedPlatform *script = nullptr;
 const KeyboardDevice *device = nullptr;
-int pendingScan = -1;  // the scan code read_key_byte owes after a zero byte
-int keyReads = 0;      // whole keys taken since the start, for key_reads()
+int pendingScan = -1;        // the scan code read_key_byte owes after a zero byte
+int keyReads = 0;            // whole keys taken since the start, for key_reads()
 bool terminalEnded = false;  // standard input reached its end: no key will ever wait
 void (*closeHandler)(void) = nullptr;
 volatile int closeRequested = 0;
@@ -53,8 +53,7 @@ void sleep_ms(int ms) {
     struct timespec t;
     t.tv_sec = ms / 1000;
     t.tv_nsec = (long)(ms % 1000) * 1000000L;
-    while (nanosleep(&t, &t) == -1 && errno == EINTR) {
-    }
+    while (nanosleep(&t, &t) == -1 && errno == EINTR) {}
 }
 
 // --- a keyboard device (the game window's) ---------------------------------
@@ -90,7 +89,8 @@ int terminal_byte(int timeoutMs) {
 }
 
 // Runs f with the terminal in raw mode without echo (when stdin is a terminal).
-template <class F> int with_raw_terminal(F f) {
+template <class F>
+int with_raw_terminal(F f) {
     struct termios old;
     bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
     if (tty) {
@@ -167,8 +167,7 @@ int script_read_key(void) {
     return k;
 }
 
-void console_write(FILE *stream, std::string ScriptedPlatform::*captured, const char *fmt,
-                   va_list ap) {
+void console_write(FILE *stream, std::string ScriptedPlatform::*captured, const char *fmt, va_list ap) {
     if (source == Source::Script && script) {
         va_list copy;
         va_copy(copy, ap);

@@ -72,7 +72,7 @@ struct KeyboardDevice {
 };
 
 // Keyboard sources.
-void platform_use_terminal(void);  // the default
+void platform_use_terminal(void);                        // the default
 void platform_use_device(const KeyboardDevice *device);  // kept, not copied
 
 // Called by the keyboard reads and the waits when the player has asked the game

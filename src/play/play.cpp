@@ -96,9 +96,7 @@ void keep_end_for_undo(bool quit) {
     Undo.playbackAvailable = PlaybackAvailable;
 }
 
-void set_jump(int screenNumber) {
-    snprintf(Game.causeText, CauseTextSize, "~%d", screenNumber);
-}
+void set_jump(int screenNumber) { snprintf(Game.causeText, CauseTextSize, "~%d", screenNumber); }
 
 // The saved game's file name: SAVENAME when it is set, else the typed name.
 // SAVENAME, or the name typed at the prompt; nullptr when the prompt was left
@@ -281,8 +279,7 @@ void save_game(int screenNumber, int score, int audio, int movesLeft) {
     show_notice(notice);
 }
 
-int restore_game(int *screenNumber, int *score, int *audio, int *movesLeft,
-                 SavedExplorerState *explorer) {
+int restore_game(int *screenNumber, int *score, int *audio, int *movesLeft, SavedExplorerState *explorer) {
     char typed[PromptNameMax + 1];
     const char *name = save_name(typed, ask_restore_game_name);
     if (!name) return -1;  // cancelled: nothing is read or changed

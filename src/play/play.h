@@ -32,5 +32,4 @@ int read_screen(int screenNumber, int *moveLimit);
 void save_game(int screenNumber, int score, int audio, int movesLeft);
 // R: restores from SAVENAME or the typed name; 0, or -1 with the reason shown
 // and nothing changed.
-int restore_game(int *screenNumber, int *score, int *audio, int *movesLeft,
-                 SavedExplorerState *explorer);
+int restore_game(int *screenNumber, int *score, int *audio, int *movesLeft, SavedExplorerState *explorer);

@@ -99,6 +99,5 @@ int screen_sequence_pass(PlayScreenFunction play) {
 }
 
 void run_screen_sequence(PlayScreenFunction play) {
-    while (screen_sequence_pass(play) == 0) {
-    }
+    while (screen_sequence_pass(play) == 0) {}
 }

@@ -6,8 +6,8 @@
 
 // The score and move limit that travel from screen to screen.
 struct ScreenSequenceState {
-    int score = 0;       // carried over between screens; back to the start score after a death
-    int moveLimit = 0;   // the limit of the screen last read; 0 = none
+    int score = 0;      // carried over between screens; back to the start score after a death
+    int moveLimit = 0;  // the limit of the screen last read; 0 = none
 };
 extern ScreenSequenceState Sequence;
 

@@ -19,7 +19,9 @@ namespace {
 
 enum { BoxColour = 24, TextColour = 4, PromptY = 380 };
 
-struct Box { int left, top, right, bottom; };
+struct Box {
+    int left, top, right, bottom;
+};
 
 // A box written for 640 x 480; at 320 x 240 its right edge is widened by k
 // pixels beyond the plain halving, so that the texts still fit.
@@ -128,10 +130,10 @@ int death_screen(const char *cause) {
 void draw_completion_box(int kind) {
     fill(completion_rect(), BoxColour);
     text_mode(-1);
-    const char *const *lines = CompletionLines[kind >= FirstSolution && kind <= SolutionTooLong ? kind : BetterSolution];
+    const char *const *lines =
+        CompletionLines[kind >= FirstSolution && kind <= SolutionTooLong ? kind : BetterSolution];
     for (int i = 0; i < 4 && lines[i]; i++)
-        textout(screen, game_font(), lines[i], 205 / ScaleFactor, (350 + 15 * i) / ScaleFactor,
-                TextColour);
+        textout(screen, game_font(), lines[i], 205 / ScaleFactor, (350 + 15 * i) / ScaleFactor, TextColour);
 }
 
 void completion_screen(int kind) {
@@ -184,15 +186,14 @@ void read_text_field(char *buffer, int max, int x, int y, int colour) {
         }
         textout(screen, f, shown, x, y, colour);
         int width = text_length(f, shown);
-        if (width < oldWidth && background >= 0) rectfill(screen, x + width, y, x + oldWidth - 1, bottom, background);
+        if (width < oldWidth && background >= 0)
+            rectfill(screen, x + width, y, x + oldWidth - 1, bottom, background);
     }
 }
 
 // The field's x is written for each mode (not divided by the scale), the y is
 // the prompt line's.
-void ask_save_game_name(char *buffer) {
-    ask_name(SAVE_GAME_CAPTION, buffer, 420 - 180 * (ScaleFactor - 1));
-}
+void ask_save_game_name(char *buffer) { ask_name(SAVE_GAME_CAPTION, buffer, 420 - 180 * (ScaleFactor - 1)); }
 
 void ask_restore_game_name(char *buffer) {
     ask_name(RESTORE_GAME_CAPTION, buffer, 430 - 190 * (ScaleFactor - 1));

@@ -30,7 +30,8 @@ namespace {
 enum { SpriteObjects = SpriteObjectCount, FontObjects = 2, SampleObjects = 14 };
 
 // Does d hold at least n objects, object i of type type(i)?
-template <class TypeOf> bool has_objects(const DATAFILE *d, int n, TypeOf type) {
+template <class TypeOf>
+bool has_objects(const DATAFILE *d, int n, TypeOf type) {
     for (int i = 0; i < n; i++)
         if (d[i].type == DAT_END || d[i].type != type(i) || !d[i].dat) return false;
     return true;
@@ -38,8 +39,7 @@ template <class TypeOf> bool has_objects(const DATAFILE *d, int n, TypeOf type) 
 
 // A sprite file fit for drawing: 28 cell-sized 8-bit sprites and the palette.
 bool usable_sprite_set(const DATAFILE *d) {
-    if (!has_objects(d, SpriteObjects,
-                     [](int i) { return i == PaletteObject ? DAT_PALETTE : DAT_BITMAP; }))
+    if (!has_objects(d, SpriteObjects, [](int i) { return i == PaletteObject ? DAT_PALETTE : DAT_BITMAP; }))
         return false;
     for (int i = 0; i < SpriteObjects; i++) {
         if (i == PaletteObject) continue;

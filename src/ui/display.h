@@ -5,12 +5,12 @@
 #pragma once
 #include <allegro.h>
 
-extern int ScaleFactor;        // equal to the vga setting once the game display is set
-extern int CellSize;           // 16, or 8 at ScaleFactor 2
-extern FONT *GameFont;         // object 0 of FontData, or object 1 at ScaleFactor 2
-extern DATAFILE *SpriteData;   // objects 0-27; object 16 is the palette
+extern int ScaleFactor;       // equal to the vga setting once the game display is set
+extern int CellSize;          // 16, or 8 at ScaleFactor 2
+extern FONT *GameFont;        // object 0 of FontData, or object 1 at ScaleFactor 2
+extern DATAFILE *SpriteData;  // objects 0-27; object 16 is the palette
 extern DATAFILE *FontData;
-extern DATAFILE *SampleData;   // object n is sound effect n
+extern DATAFILE *SampleData;     // object n is sound effect n
 extern BITMAP *PlayfieldBitmap;  // 640 x 256
 extern BITMAP *KeyBarBitmap;     // 640 x 40
 extern int LoadedSpriteSet;      // the sprite setting SpriteData was loaded for

@@ -34,9 +34,8 @@ namespace {
 
 const char LegendSymbols[] = "@*XO</#:!CT^MS+B~";
 const char *const LegendNames[] = {
-    "explorer", "diamonds", "exit",     "boulder",      "arrow",        "deflector",
-    "rock",     "dust",     "mine",     "time capsule", "teleport",     "balloon",
-    "monster",  "baby monster", "cage", "bomb",         "thingy",
+    "explorer",     "diamonds", "exit",    "boulder", "arrow",        "deflector", "rock", "dust",   "mine",
+    "time capsule", "teleport", "balloon", "monster", "baby monster", "cage",      "bomb", "thingy",
 };
 enum { LegendEntries = 17 };
 
@@ -132,8 +131,8 @@ int justify_line(FONT *f, const char *text, int left, int right, int largestGap,
     return count;
 }
 
-void draw_justified_line(BITMAP *bmp, FONT *f, const char *text, int left, int right,
-                         int largestGap, int y, int colour) {
+void draw_justified_line(BITMAP *bmp, FONT *f, const char *text, int left, int right, int largestGap, int y,
+                         int colour) {
     JustifiedWord words[JustifyMaxWords];
     int count = justify_line(f, text, left, right, largestGap, words);
     char piece[HelpLineSize + 1];
@@ -176,8 +175,7 @@ void show_help_lines(FILE *file, int start, int count) {
     char line[HelpLineSize];
     for (int i = 0; i < count; i++) {
         if (read_help_line(file, line) != 0) continue;  // past the end: empty places
-        draw_justified_line(screen, GameFont, line, left, right, largestGap,
-                            (start + 30 + 15 * i) / s, 4);
+        draw_justified_line(screen, GameFont, line, left, right, largestGap, (start + 30 + 15 * i) / s, 4);
     }
     textout(screen, GameFont, "Hit any key to continue or ESC to exit.", 60 / s, 390 / s, 5);
     text_mode(-1);

@@ -13,7 +13,8 @@ int translate_library_key(int k) {
     int scan = k >> 8;
     int ascii = k & 0xff;
     switch (scan) {
-    case KEY_DEL: case KEY_DEL_PAD: return GKEY_DELETE;
+    case KEY_DEL:
+    case KEY_DEL_PAD: return GKEY_DELETE;
     case KEY_UP: return GKEY_UP;
     case KEY_DOWN: return GKEY_DOWN;
     case KEY_LEFT: return GKEY_LEFT;
@@ -26,16 +27,28 @@ int translate_library_key(int k) {
     case KEY_2_PAD: return GKEY_DOWN;
     case KEY_4_PAD: return GKEY_LEFT;
     case KEY_6_PAD: return GKEY_RIGHT;
-    case KEY_F1: case KEY_F2: case KEY_F3: case KEY_F4: case KEY_F5:
-    case KEY_F6: case KEY_F7: case KEY_F8: case KEY_F9: case KEY_F10:
-        return GKEY_EXTENDED + 59 + (scan - KEY_F1);
+    case KEY_F1:
+    case KEY_F2:
+    case KEY_F3:
+    case KEY_F4:
+    case KEY_F5:
+    case KEY_F6:
+    case KEY_F7:
+    case KEY_F8:
+    case KEY_F9:
+    case KEY_F10: return GKEY_EXTENDED + 59 + (scan - KEY_F1);
     case KEY_F11: return GKEY_EXTENDED + 87;
     case KEY_F12: return GKEY_EXTENDED + 88;
-    case KEY_HOME: case KEY_7_PAD: return GKEY_EXTENDED + 71;
-    case KEY_PGUP: case KEY_9_PAD: return GKEY_EXTENDED + 73;
-    case KEY_END: case KEY_1_PAD: return GKEY_EXTENDED + 79;
-    case KEY_PGDN: case KEY_3_PAD: return GKEY_EXTENDED + 81;
-    case KEY_INSERT: case KEY_0_PAD: return GKEY_EXTENDED + 82;
+    case KEY_HOME:
+    case KEY_7_PAD: return GKEY_EXTENDED + 71;
+    case KEY_PGUP:
+    case KEY_9_PAD: return GKEY_EXTENDED + 73;
+    case KEY_END:
+    case KEY_1_PAD: return GKEY_EXTENDED + 79;
+    case KEY_PGDN:
+    case KEY_3_PAD: return GKEY_EXTENDED + 81;
+    case KEY_INSERT:
+    case KEY_0_PAD: return GKEY_EXTENDED + 82;
     case KEY_5_PAD: return GKEY_EXTENDED + 76;
     default: return GKEY_EXTENDED;
     }

@@ -16,7 +16,6 @@
 #include <allegro.h>
 #include <cstdio>
 
-
 namespace {
 
 const char *const ItemNames[OptionItemCount] = {
@@ -24,12 +23,8 @@ const char *const ItemNames[OptionItemCount] = {
 };
 
 const char *const HelpLines[OptionItemCount] = {
-    "Select directory for finding levels",
-    "Select the set of sprites to use",
-    "Begin game at this level",
-    "Large numbers slow down animation",
-    "Large numbers slow down playback",
-    "Turn audio effects on or off",
+    "Select directory for finding levels", "Select the set of sprites to use", "Begin game at this level",
+    "Large numbers slow down animation",   "Large numbers slow down playback", "Turn audio effects on or off",
     "Turn background music on or off ",
 };
 
@@ -71,8 +66,7 @@ int option_step(int item, int value, int direction) {
         // Lowering only from above 5 keeps the remainder: 7 goes to 2 and stays.
         if (direction < 0) return value > PauseStep ? value - PauseStep : value;
         return value < PauseMax - PauseStep ? value + PauseStep : PauseMax;
-    default:
-        return value;
+    default: return value;
     }
 }
 
@@ -91,10 +85,8 @@ int options_menu_key(OptionsMenu *menu, int key) {
         break;
     }
     case GKEY_ESC:
-    case GKEY_ENTER:
-        return 1;
-    default:
-        break;
+    case GKEY_ENTER: return 1;
+    default: break;
     }
     return 0;
 }
@@ -108,8 +100,10 @@ void options_menu_close(const OptionsMenu *menu) {
     }
     if (v[OptMusic] != Settings.midi) {
         Settings.midi = v[OptMusic];
-        if (Settings.midi) start_music();
-        else stop_music();
+        if (Settings.midi)
+            start_music();
+        else
+            stop_music();
     }
     if (v[OptStartLevel] != Settings.level) ReloadScreen = 1;
     for (int i = 0; i < OptionItemCount; i++) *setting_of(i) = v[i];
@@ -130,12 +124,8 @@ void option_value_text(int item, int value, char *text, int size) {
         snprintf(text, (size_t)size, "%s", value == 1 ? "girl explorer" : "baby explorer");
         break;
     case OptAudio:
-    case OptMusic:
-        snprintf(text, (size_t)size, "%s", value ? "on" : "off");
-        break;
-    default:
-        snprintf(text, (size_t)size, "%2d", value);
-        break;
+    case OptMusic: snprintf(text, (size_t)size, "%s", value ? "on" : "off"); break;
+    default: snprintf(text, (size_t)size, "%2d", value); break;
     }
 }
 

@@ -5,13 +5,13 @@
 
 // The menu's items, top to bottom.
 enum OptionItem {
-    OptLevelSet = 0,      // directory
-    OptSprites = 1,       // sprite
-    OptStartLevel = 2,    // level
-    OptAnimation = 3,     // pause1
-    OptPlayback = 4,      // pause2
-    OptAudio = 5,         // audio
-    OptMusic = 6,         // midi
+    OptLevelSet = 0,    // directory
+    OptSprites = 1,     // sprite
+    OptStartLevel = 2,  // level
+    OptAnimation = 3,   // pause1
+    OptPlayback = 4,    // pause2
+    OptAudio = 5,       // audio
+    OptMusic = 6,       // midi
     OptionItemCount = 7
 };
 

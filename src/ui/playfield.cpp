@@ -31,7 +31,7 @@ struct ShownState {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // drawn, not yet shown (pixels)
     bool wholeField = true;
     BITMAP *display = nullptr;
-    int view = -1;                    // FullView when last shown
+    int view = -1;                      // FullView when last shown
     int zoomColumn = -1, zoomRow = -1;  // the zoomed window's first cell when last shown
 };
 ShownState Shown;
@@ -70,9 +70,11 @@ void probe_axis(int from, int to, bool vertical, std::vector<int> &map) {
     for (int part = 0; part < 2; part++) {
         BITMAP *src = vertical ? create_bitmap_ex(8, 1, from) : create_bitmap_ex(8, from, 1);
         BITMAP *dst = vertical ? create_bitmap_ex(8, 1, to) : create_bitmap_ex(8, to, 1);
-        for (int i = 0; i < from; i++) putpixel(src, vertical ? 0 : i, vertical ? i : 0, part ? i >> 8 : i & 255);
+        for (int i = 0; i < from; i++)
+            putpixel(src, vertical ? 0 : i, vertical ? i : 0, part ? i >> 8 : i & 255);
         stretch_blit(src, dst, 0, 0, src->w, src->h, 0, 0, dst->w, dst->h);
-        for (int i = 0; i < to; i++) map[(size_t)i] |= getpixel(dst, vertical ? 0 : i, vertical ? i : 0) << (part * 8);
+        for (int i = 0; i < to; i++)
+            map[(size_t)i] |= getpixel(dst, vertical ? 0 : i, vertical ? i : 0) << (part * 8);
         destroy_bitmap(src);
         destroy_bitmap(dst);
     }
@@ -181,8 +183,8 @@ void show_full_view(void) {
     } else if (Shown.x1 >= 0) {
         int x1 = Shown.x1 < 640 / ScaleFactor ? Shown.x1 : 640 / ScaleFactor - 1;
         int y1 = Shown.y1 < 256 / ScaleFactor ? Shown.y1 : 256 / ScaleFactor - 1;
-        blit(PlayfieldBitmap, screen, Shown.x0, Shown.y0, Shown.x0, top + Shown.y0,
-             x1 - Shown.x0 + 1, y1 - Shown.y0 + 1);
+        blit(PlayfieldBitmap, screen, Shown.x0, Shown.y0, Shown.x0, top + Shown.y0, x1 - Shown.x0 + 1,
+             y1 - Shown.y0 + 1);
     }
     mark_shown();
 }
@@ -202,11 +204,13 @@ void show_zoomed_view(void) {
     int w = 320 / ScaleFactor, h = 192 / ScaleFactor;
     bool copied = true;
     if (must_copy_whole() || Shown.zoomColumn != firstColumn || Shown.zoomRow != firstRow) {
-        stretch_blit(PlayfieldBitmap, screen, x, y, w, h, 0, 42 / ScaleFactor, 640 / ScaleFactor, 386 / ScaleFactor);
+        stretch_blit(PlayfieldBitmap, screen, x, y, w, h, 0, 42 / ScaleFactor, 640 / ScaleFactor,
+                     386 / ScaleFactor);
     } else if (Shown.x1 >= 0) {
         // Only the drawn cells that lie inside the window.
         int x0 = Shown.x0 > x ? Shown.x0 : x, y0 = Shown.y0 > y ? Shown.y0 : y;
-        int x1 = Shown.x1 < x + w - 1 ? Shown.x1 : x + w - 1, y1 = Shown.y1 < y + h - 1 ? Shown.y1 : y + h - 1;
+        int x1 = Shown.x1 < x + w - 1 ? Shown.x1 : x + w - 1,
+            y1 = Shown.y1 < y + h - 1 ? Shown.y1 : y + h - 1;
         if (x0 <= x1 && y0 <= y1) copied = copy_zoomed_part(x, y, x0 - x, y0 - y, x1 - x, y1 - y);
     }
     mark_shown(firstColumn, firstRow);

@@ -49,7 +49,9 @@ int mode_width(int vga) { return vga == 1 ? 640 : 320; }
 int mode_scale(int vga) { return window_scale_for(mode_width(vga), mode_width(vga) * 3 / 4); }
 
 // Sets the window of a display mode: its picture enlarged by the mode's scale.
-int set_window_mode(int vga) { return open_picture_window(mode_width(vga), mode_width(vga) * 3 / 4, mode_scale(vga)); }
+int set_window_mode(int vga) {
+    return open_picture_window(mode_width(vga), mode_width(vga) * 3 / 4, mode_scale(vga));
+}
 
 // The keyboard under the C locale: the library loads the locale's compose
 // table, which under a UTF-8 locale costs a player 20-35 ms more at every start;
@@ -85,10 +87,11 @@ int start_library(void) {
     if (allegro_init() != 0) {
         const char *display = getenv("DISPLAY");
         if (display == nullptr || display[0] == 0)
-            console_err("Delvirk needs an X display, and DISPLAY is not set: start it from a desktop session.\n");
+            console_err(
+                "Delvirk needs an X display, and DISPLAY is not set: start it from a desktop session.\n");
         else
-            console_err("Delvirk needs an X display, and the display \"%s\" could not be opened%s%s.\n", display,
-                        allegro_error[0] ? ": " : "", allegro_error);
+            console_err("Delvirk needs an X display, and the display \"%s\" could not be opened%s%s.\n",
+                        display, allegro_error[0] ? ": " : "", allegro_error);
         return -1;
     }
     libraryStarted = true;
@@ -114,7 +117,8 @@ void show_title(void) {
     set_window_title("Delvirk");
     // The cover fills the window the game will play in, so the window keeps its
     // size after the cover; a scale forced to 1 keeps the cover's own 320 x 240.
-    int coverScale = window_scale_forced_to_one() ? 1 : mode_width(Settings.vga) * mode_scale(Settings.vga) / 320;
+    int coverScale =
+        window_scale_forced_to_one() ? 1 : mode_width(Settings.vga) * mode_scale(Settings.vga) / 320;
     if (open_picture_window(320, 240, coverScale) != 0) {
         // Without the first window there is nothing to draw on or to read keys from.
         console_err("Delvirk cannot open its window: %s\n", allegro_error);

@@ -25,7 +25,7 @@ enum {
     PlaybackButton = 5,
 };
 
-const char *const ButtonWords[ButtonCount] = {"quit", "help", "about", "size",
+const char *const ButtonWords[ButtonCount] = {"quit",    "help",     "about",    "size",
                                               "restart", "playback", "configure"};
 
 void status_text(const char *text, int x, int y) {
@@ -63,8 +63,8 @@ void draw_key_bar(void) {
     text_mode(0);
 }
 
-void redraw_screen(int movesLeft, int screenNumber, int score, int diamondsCollected,
-                   int diamondsNeeded, const char (*grid)[GridRowBytes]) {
+void redraw_screen(int movesLeft, int screenNumber, int score, int diamondsCollected, int diamondsNeeded,
+                   const char (*grid)[GridRowBytes]) {
     clear_to_color(screen, 0);
     invalidate_playfield_view();
     draw_key_bar();
@@ -92,7 +92,9 @@ void show_screen_line(int screenNumber, char *name) {
 
 namespace {
 bool NoticeShown = false;
-void clear_notice_area(void) { rectfill(screen, 456 / ScaleFactor, 440 / ScaleFactor, screen->w - 1, 458 / ScaleFactor, 0); }
+void clear_notice_area(void) {
+    rectfill(screen, 456 / ScaleFactor, 440 / ScaleFactor, screen->w - 1, 458 / ScaleFactor, 0);
+}
 }  // namespace
 
 void show_status_notice(const char *text) {

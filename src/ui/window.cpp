@@ -15,11 +15,11 @@ namespace {
 
 BITMAP *windowScreen = nullptr;  // the library's screen while the picture is up
 BITMAP *picture = nullptr;
-BITMAP *shown = nullptr;         // the picture as the window shows it
-BITMAP *enlarged = nullptr;      // one window-sized row band, reused
+BITMAP *shown = nullptr;     // the picture as the window shows it
+BITMAP *enlarged = nullptr;  // one window-sized row band, reused
 int scale = 1;
-int windowW = 0, windowH = 0;    // the window the library has open, 0 = none
-bool wholePicture = true;        // the next show copies everything
+int windowW = 0, windowH = 0;  // the window the library has open, 0 = none
+bool wholePicture = true;      // the next show copies everything
 
 int forced_scale(void) {
     const char *v = getenv(SCALE_VARIABLE);

@@ -6,8 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc != 4) {
         fprintf(stderr, "usage: %s FONTS_DAT INDEX TEXT\n", argv[0]);
         return 2;
@@ -24,8 +23,7 @@ int main(int argc, char **argv)
         return 1;
     }
     int index = atoi(argv[2]), count = 0;
-    while (fonts[count].type != DAT_END)
-        count++;
+    while (fonts[count].type != DAT_END) count++;
     if (index < 0 || index >= count || fonts[index].type != DAT_FONT) {
         fprintf(stderr, "%s has no font object %d\n", argv[1], index);
         return 1;
@@ -37,8 +35,7 @@ int main(int argc, char **argv)
     textout_ex(b, f, argv[3], 0, 0, 255, -1);
     printf("%d %d\n", w, h);
     for (int y = 0; y < h; y++) {
-        for (int x = 0; x < w; x++)
-            putchar(getpixel(b, x, y) ? '1' : '0');
+        for (int x = 0; x < w; x++) putchar(getpixel(b, x, y) ? '1' : '0');
         putchar('\n');
     }
     destroy_bitmap(b);

@@ -43,10 +43,14 @@ int main(int argc, char **argv) {
     }
     if (argc == 3) {
         stopName = argv[2];
-        if (!strcmp(stopName, "write")) stopAt = WriteStep::Write;
-        else if (!strcmp(stopName, "sync")) stopAt = WriteStep::Sync;
-        else if (!strcmp(stopName, "rename")) stopAt = WriteStep::Rename;
-        else return 2;
+        if (!strcmp(stopName, "write"))
+            stopAt = WriteStep::Write;
+        else if (!strcmp(stopName, "sync"))
+            stopAt = WriteStep::Sync;
+        else if (!strcmp(stopName, "rename"))
+            stopAt = WriteStep::Rename;
+        else
+            return 2;
         WriteFaultHook = stop_here;
     }
     const std::string kind = argv[1];

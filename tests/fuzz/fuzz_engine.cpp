@@ -17,9 +17,10 @@
 namespace {
 
 const char Symbols[] = "@*XO</\\#:!CT^MS+B~= >A?";
-const int PlayKeys[] = {'k', 'j', 'h', 'l', 'k', 'j', 'h', 'l', ' ', 'x', GKEY_F4, GKEY_F5,
-                        GKEY_UP, GKEY_DOWN, GKEY_LEFT, GKEY_RIGHT, ')', GKEY_F6, GKEY_F3,
-                        GKEY_F1, GKEY_F2, 'S', 'R', 12, 18, 23, GKEY_ESC, GKEY_ENTER};
+const int PlayKeys[] = {'k',       'j',        'h', 'l',     'k',     'j',      'h',
+                        'l',       ' ',        'x', GKEY_F4, GKEY_F5, GKEY_UP,  GKEY_DOWN,
+                        GKEY_LEFT, GKEY_RIGHT, ')', GKEY_F6, GKEY_F3, GKEY_F1,  GKEY_F2,
+                        'S',       'R',        12,  18,      23,      GKEY_ESC, GKEY_ENTER};
 enum { KeyChoices = sizeof PlayKeys / sizeof PlayKeys[0] };
 
 }  // namespace

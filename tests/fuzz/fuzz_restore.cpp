@@ -35,16 +35,15 @@ struct Snapshot {
     }
     // An empty name and one starting with '#' both show as a nameless screen.
     bool nameless(void) const { return name[0] == 0 || name[0] == '#'; }
-    bool same_name(const Snapshot &o) const {
-        return nameless() ? o.nameless() : strcmp(name, o.name) == 0;
-    }
+    bool same_name(const Snapshot &o) const { return nameless() ? o.nameless() : strcmp(name, o.name) == 0; }
     // strictName: the name's bytes too, not only what it shows.
     bool equals(const Snapshot &o, bool strictName) const {
         bool names = strictName ? memcmp(name, o.name, sizeof name) == 0 : same_name(o);
         return memcmp(grid, o.grid, sizeof grid) == 0 && names &&
                memcmp(&explorer, &o.explorer, sizeof explorer) == 0 && monsters == o.monsters &&
                screen == o.screen && score == o.score && audio == o.audio &&
-               (moves == o.moves || (!strictName && moves < 0 && o.moves < 0));  // any negative count is unlimited
+               (moves == o.moves ||
+                (!strictName && moves < 0 && o.moves < 0));  // any negative count is unlimited
     }
 };
 

@@ -8,9 +8,8 @@
 
 namespace {
 bool same(const SettingsRecord &a, const SettingsRecord &b) {
-    return a.level == b.level && a.sprite == b.sprite && a.audio == b.audio &&
-           a.pause1 == b.pause1 && a.pause2 == b.pause2 && a.directory == b.directory &&
-           a.midi == b.midi && a.vga == b.vga;
+    return a.level == b.level && a.sprite == b.sprite && a.audio == b.audio && a.pause1 == b.pause1 &&
+           a.pause2 == b.pause2 && a.directory == b.directory && a.midi == b.midi && a.vga == b.vga;
 }
 }  // namespace
 

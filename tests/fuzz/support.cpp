@@ -52,4 +52,3 @@ void fuzz_fail(const char *file, int line, const char *condition, const char *wh
     fprintf(stderr, "%s:%d: %s (%s)\n", file, line, what, condition);
     abort();
 }
-

@@ -18,9 +18,9 @@ void fuzz_write_file(const char *path, const uint8_t *data, size_t size);
 void fuzz_write_file(const char *path, const std::string &text);
 
 // Stops with a message when a property is broken (libFuzzer records the input).
-#define FUZZ_CHECK(condition, what)                                                 \
-    do {                                                                             \
-        if (!(condition)) fuzz_fail(__FILE__, __LINE__, #condition, what);           \
+#define FUZZ_CHECK(condition, what)                                        \
+    do {                                                                   \
+        if (!(condition)) fuzz_fail(__FILE__, __LINE__, #condition, what); \
     } while (0)
 [[noreturn]] void fuzz_fail(const char *file, int line, const char *condition, const char *what);
 

@@ -15,7 +15,8 @@ std::vector<std::string> padded(const std::vector<std::string> &rows, char fill 
 std::string test_name(const char *name);
 // For INSTANTIATE_TEST_SUITE_P: names each case by its `name` field.
 struct CaseName {
-    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case> &info) const {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case> &info) const {
         return test_name(info.param.name);
     }
 };

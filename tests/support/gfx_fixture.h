@@ -50,8 +50,7 @@ int count_colour(BITMAP *b, PixelRect r, int colour);
 // Does b show `text` at (x, y) in `colour`, drawn with f over `background`
 // (a solid colour: the text background, or what lay under transparent text)?
 // Compares the text's whole cell box pixel by pixel.
-bool shows_text(BITMAP *b, FONT *f, const char *text, int x, int y, int colour,
-                int background);
+bool shows_text(BITMAP *b, FONT *f, const char *text, int x, int y, int colour, int background);
 // The library's current text background (text_mode), read without changing it.
 int current_text_mode(void);
 

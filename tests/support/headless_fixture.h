@@ -30,11 +30,11 @@ void load_screen(std::initializer_list<const char *> rows, char fill = ' ');
 void load_screen(const std::vector<std::string> &rows, char fill = ' ');
 
 struct Attempt {
-    bool completed = false;   // play_screen returned the completed outcome
-    std::string outcome;      // "" when completed, else the text returned
-    int score = 0;            // the score after the attempt (as passed back)
-    int screen = 0;           // CurrentScreen after the attempt
-    GameState state;          // a copy of Game after the attempt
+    bool completed = false;            // play_screen returned the completed outcome
+    std::string outcome;               // "" when completed, else the text returned
+    int score = 0;                     // the score after the attempt (as passed back)
+    int screen = 0;                    // CurrentScreen after the attempt
+    GameState state;                   // a copy of Game after the attempt
     std::vector<std::string> grid;     // rows 0-15, columns 0-39
     std::vector<PresentEvent> events;  // drawing, sounds and waits in order
     std::vector<int> waits;            // wait_ms calls

@@ -9,11 +9,12 @@
 
 int main(int argc, char **argv) {
     if (argc < 2 || std::string(argv[1]) == "--help") {
-        fputs("usage: delvirk-check FILE... | LEVEL_DIR...\n"
-              "Checks screen files (any name) or every screen.N of a level directory and\n"
-              "prints each problem as FILE:LINE:COLUMN: text, then a summary line\n"
-              "\"<files> files, <problems> problems\". Exit 0 clean, 1 problems, 2 usage.\n",
-              argc < 2 ? stderr : stdout);
+        fputs(
+            "usage: delvirk-check FILE... | LEVEL_DIR...\n"
+            "Checks screen files (any name) or every screen.N of a level directory and\n"
+            "prints each problem as FILE:LINE:COLUMN: text, then a summary line\n"
+            "\"<files> files, <problems> problems\". Exit 0 clean, 1 problems, 2 usage.\n",
+            argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
     }
     std::vector<tools::Problem> problems;

@@ -100,10 +100,12 @@ std::vector<Problem> check_screen_text(const std::string &file, const std::strin
         }
         const std::string &row = lines[r];
         if ((int)row.size() < GridCols)
-            problem(line, (int)row.size() + 1,
-                    "row " + std::to_string(line) + " has " + std::to_string(row.size()) + " symbols, not 40");
+            problem(
+                line, (int)row.size() + 1,
+                "row " + std::to_string(line) + " has " + std::to_string(row.size()) + " symbols, not 40");
         else if ((int)row.size() > GridCols)
-            problem(line, GridCols + 1, "a 41st symbol " + symbol_text(row[GridCols]) + ": a row has 40 symbols");
+            problem(line, GridCols + 1,
+                    "a 41st symbol " + symbol_text(row[GridCols]) + ": a row has 40 symbols");
         for (int c = 0; c < (int)row.size() && c < GridCols; c++) {
             if (known(row[c])) {
                 field[r][c] = row[c];
@@ -119,9 +121,11 @@ std::vector<Problem> check_screen_text(const std::string &file, const std::strin
         problem(GridRows + 1, 0, "no name line after the 16 rows");
     } else {
         const std::string &name = lines[GridRows];
-        if (name.empty() || name[0] == '#') problem(GridRows + 1, 1, "the screen has no name");
+        if (name.empty() || name[0] == '#')
+            problem(GridRows + 1, 1, "the screen has no name");
         else if ((int)name.size() > ScreenNameMax)
-            problem(GridRows + 1, ScreenNameMax + 1, "the name is longer than 60 characters; the game cuts it");
+            problem(GridRows + 1, ScreenNameMax + 1,
+                    "the name is longer than 60 characters; the game cuts it");
     }
     if ((int)lines.size() > GridRows + 1) {
         const std::string &limit = lines[GridRows + 1];
@@ -141,15 +145,19 @@ std::vector<Problem> check_screen_text(const std::string &file, const std::strin
     auto at_cell = [&](const Cell &c, const std::string &t) { problem(c.row + 1, c.col + 1, t); };
 
     if (cells('@').empty()) problem(0, 0, "no explorer '@'");
-    for (size_t i = 1; i < cells('@').size(); i++) at_cell(cells('@')[i], "a second explorer: a screen has one");
+    for (size_t i = 1; i < cells('@').size(); i++)
+        at_cell(cells('@')[i], "a second explorer: a screen has one");
     if (cells('X').empty()) problem(0, 0, "no exit 'X'");
     // Several teleports are fine (each works once, all lead to the one arrival
     // point), but only the last arrival point the game's scan meets counts.
     for (size_t i = 1; i < cells('A').size(); i++)
         at_cell(cells('A')[i], "a second arrival point: only one of them would count");
-    if (!cells('T').empty() && cells('A').empty()) at_cell(cells('T')[0], "a teleport without an arrival point 'A'");
-    if (cells('T').empty() && !cells('A').empty()) at_cell(cells('A')[0], "an arrival point without a teleport 'T'");
-    for (size_t i = 1; i < cells('M').size(); i++) at_cell(cells('M')[i], "a second monster: a screen has at most one");
+    if (!cells('T').empty() && cells('A').empty())
+        at_cell(cells('T')[0], "a teleport without an arrival point 'A'");
+    if (cells('T').empty() && !cells('A').empty())
+        at_cell(cells('A')[0], "an arrival point without a teleport 'T'");
+    for (size_t i = 1; i < cells('M').size(); i++)
+        at_cell(cells('M')[i], "a second monster: a screen has at most one");
     if (cells('S').empty())
         for (const Cell &c : cells('+')) at_cell(c, "a cage without a baby monster 'S' to fill it");
 
@@ -188,7 +196,8 @@ std::vector<Problem> check_screen_text(const std::string &file, const std::strin
         }
         for (char s : {'*', '+', 'C', 'X'})
             for (const Cell &c : cells(s))
-                if (!seen[c.row][c.col]) at_cell(c, std::string(what(s)) + " sealed in rock: the explorer cannot reach it");
+                if (!seen[c.row][c.col])
+                    at_cell(c, std::string(what(s)) + " sealed in rock: the explorer cannot reach it");
     }
     std::stable_sort(out.begin(), out.end(), [](const Problem &a, const Problem &b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
@@ -218,7 +227,8 @@ bool check_level_directory(const std::string &dir, std::vector<Problem> *problem
         const char *name = e->d_name;
         if (strncmp(name, "screen.", 7) != 0) continue;
         const char *digits = name + 7;
-        if (!*digits || strlen(digits) > 9 || (digits[0] == '0') || strspn(digits, "0123456789") != strlen(digits))
+        if (!*digits || strlen(digits) > 9 || (digits[0] == '0') ||
+            strspn(digits, "0123456789") != strlen(digits))
             continue;
         numbers.insert(atoi(digits));
     }

@@ -21,7 +21,8 @@ namespace {
 const char *mover_name(char s) {
     switch (s) {
     case 'O': return "boulder";
-    case '<': case '>': return "arrow";
+    case '<':
+    case '>': return "arrow";
     case '^': return "balloon";
     case '~': return "thingy";
     default: return "thing";
@@ -31,7 +32,8 @@ const char *mover_name(char s) {
 const char *with_article(char s) {
     switch (s) {
     case 'O': return "a boulder";
-    case '<': case '>': return "an arrow";
+    case '<':
+    case '>': return "an arrow";
     case '^': return "a balloon";
     default: return "something";
     }
@@ -93,7 +95,7 @@ Trace trace_solution(Sim &sim, const std::string &keys) {
         int lastX = -99, lastY = -99;
         char lastSymbol = 0;
         bool straightLogged = false;
-        char lastKiller = 0;  // the last mover to move, or '%' for a blast
+        char lastKiller = 0;       // the last mover to move, or '%' for a blast
         bool killPending = false;  // the monster was killed by the next mover to step
         auto draw = [&](const PresentEvent &e) { shadow[e.a][e.b] = e.symbol == '%' ? ' ' : e.symbol; };
         for (size_t i = 0; i < ev.size(); i++) {
@@ -104,7 +106,8 @@ Trace trace_solution(Sim &sim, const std::string &keys) {
                 // step (the monster's cell was just drawn empty); one that
                 // steps onto it kills it before the step is drawn.
                 if (e.a == MonsterKilled) {
-                    const bool after = i > 0 && ev[i - 1].kind == PresentEvent::DrawCell && ev[i - 1].symbol == ' ';
+                    const bool after =
+                        i > 0 && ev[i - 1].kind == PresentEvent::DrawCell && ev[i - 1].symbol == ' ';
                     if (after && lastKiller)
                         add(std::string("monster killed by ") + with_article(lastKiller));
                     else
@@ -119,8 +122,10 @@ Trace trace_solution(Sim &sim, const std::string &keys) {
                 draw(e);
                 continue;
             }
-            const PresentEvent *n1 = i + 1 < ev.size() && ev[i + 1].kind == PresentEvent::DrawCell ? &ev[i + 1] : nullptr;
-            const PresentEvent *n2 = n1 && i + 2 < ev.size() && ev[i + 2].kind == PresentEvent::DrawCell ? &ev[i + 2] : nullptr;
+            const PresentEvent *n1 =
+                i + 1 < ev.size() && ev[i + 1].kind == PresentEvent::DrawCell ? &ev[i + 1] : nullptr;
+            const PresentEvent *n2 =
+                n1 && i + 2 < ev.size() && ev[i + 2].kind == PresentEvent::DrawCell ? &ev[i + 2] : nullptr;
             // The explorer's push: his old cell, his new cell, the pushed thing
             // one cell further on.
             if (e.symbol == ' ' && n1 && n1->symbol == '@' && n2 && strchr("O^<>~", n2->symbol) &&
@@ -147,7 +152,9 @@ Trace trace_solution(Sim &sim, const std::string &keys) {
                 const bool goesOn = s == lastSymbol && sx == lastX && sy == lastY;
                 if (lx == sx + dx && ly == sy + dy) {
                     if (!goesOn || !straightLogged)
-                        add(std::string(mover_name(s)) + (s == 'O' ? " falls" : s == '^' ? " rises" : " flies"));
+                        add(std::string(mover_name(s)) + (s == 'O'   ? " falls"
+                                                          : s == '^' ? " rises"
+                                                                     : " flies"));
                     straightLogged = true;
                 } else {
                     // It passed the cell in its way diagonally.

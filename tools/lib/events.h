@@ -11,7 +11,7 @@
 namespace tools {
 
 struct TurnEvents {
-    int turn = 0;   // 1-based
+    int turn = 0;  // 1-based
     char key = 0;
     std::vector<std::string> events;  // event names, in the order they happened
 };
@@ -20,7 +20,7 @@ struct Trace {
     std::vector<TurnEvents> turns;  // only the turns where something happened
     StepResult end = Alive;         // how the last key played ended
     int keysPlayed = 0;
-    std::string cause;              // the cause of a death
+    std::string cause;                  // the cause of a death
     std::map<std::string, int> counts;  // each event name and how often it happened
 };
 

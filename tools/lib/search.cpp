@@ -132,9 +132,12 @@ public:
         for (int r = 0; r < GridRows; r++)
             for (int c = 0; c < GridCols; c++) {
                 const char s = ScreenGrid[r][c];
-                if (s == '*') diamonds_.push_back(r * 64 + c);
-                else if (s == 'X') ex = c, ey = r;
-                else if (s == 'T') teleports_.push_back(r * 64 + c);
+                if (s == '*')
+                    diamonds_.push_back(r * 64 + c);
+                else if (s == 'X')
+                    ex = c, ey = r;
+                else if (s == 'T')
+                    teleports_.push_back(r * 64 + c);
             }
         if (ex < 0) return Unreachable;  // a blast took the exit
         const int px = Game.explorerX, py = Game.explorerY;
@@ -170,7 +173,8 @@ private:
         int d = abs(ax - bx) + abs(ay - by);
         if (Game.arrivalX < 0) return d;
         for (int t : teleports_) {
-            const int via = abs(ax - t % 64) + abs(ay - t / 64) + abs(Game.arrivalX - bx) + abs(Game.arrivalY - by);
+            const int via =
+                abs(ax - t % 64) + abs(ay - t / 64) + abs(Game.arrivalX - bx) + abs(Game.arrivalY - by);
             if (via < d) d = via;
         }
         return d;
@@ -337,7 +341,8 @@ bool can_go(BotKind kind, int x, int y, int d, bool exitOpen) {
     if (walkable(c) || (c == 'X' && exitOpen)) return true;
     if (kind != ShoveBot) return false;
     const bool sideways = StepDy[d] == 0;
-    const bool pushable = ((c == 'O' || c == '^') && sideways) || ((c == '<' || c == '>') && !sideways) || c == '~';
+    const bool pushable =
+        ((c == 'O' || c == '^') && sideways) || ((c == '<' || c == '>') && !sideways) || c == '~';
     return pushable && is_empty_cell(tx + StepDx[d], ty + StepDy[d]);
 }
 

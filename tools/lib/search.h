@@ -24,14 +24,14 @@ struct SearchLimits {
 
 struct SearchResult {
     bool found = false;
-    bool shortest = false;     // found by the exact search: no solution is shorter
-    std::string keys;          // the solution when found
-    bool exhausted = false;    // every reachable state was seen: no solution at all
-    int provenBelow = 0;       // no solution has fewer keys than this (the exact search's bound)
-    uint64_t states = 0;       // distinct states kept
-    uint64_t turns = 0;        // turns played
+    bool shortest = false;   // found by the exact search: no solution is shorter
+    std::string keys;        // the solution when found
+    bool exhausted = false;  // every reachable state was seen: no solution at all
+    int provenBelow = 0;     // no solution has fewer keys than this (the exact search's bound)
+    uint64_t states = 0;     // distinct states kept
+    uint64_t turns = 0;      // turns played
     double seconds = 0;
-    const char *stop = "";     // why the search stopped without an answer
+    const char *stop = "";  // why the search stopped without an answer
 };
 
 SearchResult solve(Sim &sim, const SearchLimits &limits);
@@ -40,8 +40,8 @@ enum BotKind { WalkBot, ShoveBot };
 
 struct BotResult {
     bool completed = false;
-    std::string keys;       // the keys it played
-    std::string why;        // how it ended when it did not complete
+    std::string keys;  // the keys it played
+    std::string why;   // how it ended when it did not complete
 };
 
 // Walks to the nearest diamond (then the exit) by a shortest path through what

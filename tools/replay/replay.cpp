@@ -307,8 +307,7 @@ int parse_options(int argc, char **argv, Options *o) {
     }
     if (o->help) return -1;
     if (o->haveCheck) {
-        if (playOptions || !o->screenFile.empty())
-            return usage_error("--check takes only --solutions");
+        if (playOptions || !o->screenFile.empty()) return usage_error("--check takes only --solutions");
         return -1;
     }
     if (o->haveSolutions) return usage_error("--solutions goes with --check");
@@ -418,7 +417,8 @@ int check_level(const Options &o) {
         reset_run();
         strcpy(KeyLetters, "kjhl");
         CurrentScreen = n;
-        std::string path = (o.haveSolutions ? solutions : std::string("./solu")) + "/path." + std::to_string(n);
+        std::string path =
+            (o.haveSolutions ? solutions : std::string("./solu")) + "/path." + std::to_string(n);
         if (access(path.c_str(), F_OK) != 0) {
             printf("screen %d: no solution\n", n);
             missing++;

@@ -137,7 +137,8 @@ std::vector<int> screen_numbers(const std::string &dir) {
         const char *name = e->d_name;
         if (strncmp(name, "screen.", 7) != 0) continue;
         const char *digits = name + 7;
-        if (!*digits || digits[0] == '0' || strlen(digits) > 9 || strspn(digits, "0123456789") != strlen(digits))
+        if (!*digits || digits[0] == '0' || strlen(digits) > 9 ||
+            strspn(digits, "0123456789") != strlen(digits))
             continue;
         numbers.push_back(atoi(digits));
     }
@@ -214,14 +215,18 @@ void shared_blocks(const std::vector<Screen> &screens) {
                 if (sh.count++ == 0) sh.a = p[i], sh.b = p[j];
             }
     }
-    printf("\nShared blocks (identical 4 x 4 windows of at least 4 cells other than space, dust and rock, of two kinds or more):\n");
+    printf(
+        "\nShared blocks (identical 4 x 4 windows of at least 4 cells other than space, dust and rock, of "
+        "two kinds or more):\n");
     if (pairs.empty()) printf("none\n");
     for (const auto &pr : pairs) {
         const Shared &sh = pr.second;
-        printf("- %s and %s: %d windows, e.g. rows %d-%d, columns %d-%d in %s and rows %d-%d, columns %d-%d in %s\n",
-               screens[pr.first.first].label.c_str(), screens[pr.first.second].label.c_str(), sh.count,
-               sh.a.row + 1, sh.a.row + W, sh.a.col + 1, sh.a.col + W, screens[sh.a.screen].label.c_str(),
-               sh.b.row + 1, sh.b.row + W, sh.b.col + 1, sh.b.col + W, screens[sh.b.screen].label.c_str());
+        printf(
+            "- %s and %s: %d windows, e.g. rows %d-%d, columns %d-%d in %s and rows %d-%d, columns %d-%d in "
+            "%s\n",
+            screens[pr.first.first].label.c_str(), screens[pr.first.second].label.c_str(), sh.count,
+            sh.a.row + 1, sh.a.row + W, sh.a.col + 1, sh.a.col + W, screens[sh.a.screen].label.c_str(),
+            sh.b.row + 1, sh.b.row + W, sh.b.col + 1, sh.b.col + W, screens[sh.b.screen].label.c_str());
     }
 }
 
@@ -240,7 +245,8 @@ void add_screens(const std::string &dir, std::vector<Screen> *screens) {
         s.label = base_name(dir) + "/" + std::to_string(n);
         // The field as the file has it (the start cleared A and -; put A back).
         for (int r = 0; r < GridRows; r++) memcpy(s.grid[r], sim.start().grid[r], GridCols);
-        if (sim.start().game.arrivalX >= 0) s.grid[sim.start().game.arrivalY][sim.start().game.arrivalX] = 'A';
+        if (sim.start().game.arrivalX >= 0)
+            s.grid[sim.start().game.arrivalY][sim.start().game.arrivalX] = 'A';
         screens->push_back(s);
     }
 }
@@ -276,7 +282,8 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
             events = events_text(t);
             if (t.end == tools::Completed) {
                 kept = std::to_string(keys.size());
-                if (moves_of(keys) != (int)keys.size()) kept += " (" + std::to_string(moves_of(keys)) + " moves)";
+                if (moves_of(keys) != (int)keys.size())
+                    kept += " (" + std::to_string(moves_of(keys)) + " moves)";
                 if (fileLimit >= 0) limit += " (" + std::to_string(Game.movesLeft) + " spare)";
             } else {
                 kept = "fails: " + end_text(t);
@@ -297,8 +304,9 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
         else
             par = ">=" + std::to_string(r.provenBelow);
         printf("| %d | %s | %s | %s | %s | %s | %s | %s |\n", n, cell(sim.name()).c_str(),
-               cell(idea == ideas.end() ? "" : idea->second).c_str(), cell(tools::element_summary(sim.start())).c_str(),
-               cell(events).c_str(), cell(kept).c_str(), cell(par).c_str(), cell(limit).c_str());
+               cell(idea == ideas.end() ? "" : idea->second).c_str(),
+               cell(tools::element_summary(sim.start())).c_str(), cell(events).c_str(), cell(kept).c_str(),
+               cell(par).c_str(), cell(limit).c_str());
         fflush(stdout);
     }
     std::vector<Screen> screens;
@@ -346,7 +354,8 @@ int main(int argc, char **argv) {
         }
     }
     if (events) {
-        if (!dir.empty() || !solutions.empty() || !also.empty()) return usage("--events takes no level directory");
+        if (!dir.empty() || !solutions.empty() || !also.empty())
+            return usage("--events takes no level directory");
         return events_mode(eventsScreen, eventsSolution);
     }
     if (dir.empty()) return usage("no level directory");

@@ -191,6 +191,7 @@ int main(int argc, char **argv) {
             return 2;
         }
     }
-    if (!r.found && !out.empty()) fprintf(stderr, "delvirk-solve: no solution found, %s not written\n", out.c_str());
+    if (!r.found && !out.empty())
+        fprintf(stderr, "delvirk-solve: no solution found, %s not written\n", out.c_str());
     return r.found ? 0 : 1;
 }
