@@ -92,11 +92,16 @@ void BM_RefreshFullView(benchmark::State &state) {
 }
 BENCHMARK(BM_RefreshFullView)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+// A whole stretch of the zoomed window (after a dialog or when the window
+// moves); an animation step inside the window copies only its cells.
 void BM_RefreshZoomedView(benchmark::State &state) {
     set_up((int)state.range(0));
     draw_grid(ScreenGrid);
     FullView = 0;
-    for (auto _ : state) refresh_playfield();
+    for (auto _ : state) {
+        invalidate_playfield_view();
+        refresh_playfield();
+    }
     FullView = 1;
     state.SetLabel(state.range(0) == 1 ? "640x480" : "320x240");
 }
