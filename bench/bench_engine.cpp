@@ -120,6 +120,24 @@ const std::vector<std::string> TypicalScreen = {
 // drawn since the last one, but the first refresh after a key copies the whole
 // playfield (a dialog may have drawn over it); that one copy per turn is still
 // the largest part of the cost.
+// Plays one attempt per batch on the rows: the explorer walks ten keys right,
+// ten left, and so on; returns the move turns played.
+long play_attempts(benchmark::State &state, const std::vector<std::string> &rows, char fill, int keys) {
+    long turns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        load_rows(rows, fill);
+        Script = ScriptedPlatform();
+        for (int i = 0; i < keys; ++i) Script.type(i % 20 < 10 ? 'l' : 'h');
+        Turns = 0;
+        state.ResumeTiming();
+        int score = 0;
+        benchmark::DoNotOptimize(play_screen(&score, 0));
+        turns += Turns;
+    }
+    return turns;
+}
+
 void BM_MoveTurn(benchmark::State &state) {
     set_up();
     std::vector<std::string> rows = TypicalScreen;
@@ -127,19 +145,7 @@ void BM_MoveTurn(benchmark::State &state) {
         for (std::string &r : rows)
             for (char &c : r)
                 if (c == 'M' || c == 'S') c = ' ';
-    const int keysPerAttempt = 2000;
-    long turns = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        load_rows(rows, '#');
-        Script = ScriptedPlatform();
-        for (int i = 0; i < keysPerAttempt; ++i) Script.type(i % 20 < 10 ? 'l' : 'h');
-        Turns = 0;
-        state.ResumeTiming();
-        int score = 0;
-        benchmark::DoNotOptimize(play_screen(&score, 0));
-        turns += Turns;
-    }
+    long turns = play_attempts(state, rows, '#', 2000);
     state.SetItemsProcessed(turns);
     state.counters["turns/s"] = benchmark::Counter((double)turns, benchmark::Counter::kIsRate);
     state.counters["time/turn"] =
@@ -162,20 +168,8 @@ void BM_BabyMonsterTurn(benchmark::State &state) {
             babies += 2;
         }
     rows[0] = "@" + std::string(GridCols - 1, ' ');
-    const int keysPerAttempt = 200;
-    long turns = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        load_rows(rows, ' ');
-        Script = ScriptedPlatform();
-        for (int i = 0; i < keysPerAttempt; ++i) Script.type(i % 20 < 10 ? 'l' : 'h');
-        FullView = (int)state.range(0);
-        Turns = 0;
-        state.ResumeTiming();
-        int score = 0;
-        benchmark::DoNotOptimize(play_screen(&score, 0));
-        turns += Turns;
-    }
+    FullView = (int)state.range(0);
+    long turns = play_attempts(state, rows, ' ', 200);
     FullView = 1;
     state.SetLabel(state.range(0) ? "full view" : "zoomed view");
     state.counters["babies"] = babies;

@@ -338,6 +338,20 @@ def make_game_dir(build_dir, parent, settings=None, screens=None, easy=None, who
 MODE_SIZES = {1: (640, 480), 2: (320, 240)}
 
 
+def alsa_config(directory, audio):
+    """Writes an ALSA configuration into `directory` and returns its path: a
+    silent device for audio "null", else one that writes the raw samples
+    (unsigned 16-bit stereo 44100 Hz) to the file `audio`."""
+    conf = os.path.join(directory, "asound.conf")
+    with open(conf, "w") as f:
+        if audio == "null":
+            f.write("pcm.!default { type null }\n")
+        else:
+            f.write('pcm.!default { type file; slave.pcm "nullout"; file "%s"; format "raw" }\n'
+                    "pcm.nullout { type null }\n" % os.path.abspath(audio))
+    return conf
+
+
 class Session:
     """One run of the game under its own X server, in its own game directory.
 
@@ -409,14 +423,7 @@ class Session:
         env["DELVIRK_SCALE"] = str(self.scale)
         env.update(self.extra_env)
         if self.audio is not None:
-            conf = os.path.join(self.tmp, "asound.conf")
-            with open(conf, "w") as f:
-                if self.audio == "null":
-                    f.write("pcm.!default { type null }\n")
-                else:
-                    f.write('pcm.!default { type file; slave.pcm "nullout"; file "%s"; format "raw" }\n'
-                            "pcm.nullout { type null }\n" % os.path.abspath(self.audio))
-            env["ALSA_CONFIG_PATH"] = conf
+            env["ALSA_CONFIG_PATH"] = alsa_config(self.tmp, self.audio)
         self.stdout_path = os.path.join(self.tmp, "stdout.txt")
         self.stderr_path = os.path.join(self.tmp, "stderr.txt")
         self.started = time.monotonic()

@@ -25,7 +25,7 @@ import time
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from delvirk_e2e import MODE_SIZES, E2EError, Layout, Session, Skip, Xvfb, run_cases  # noqa: E402
+from delvirk_e2e import MODE_SIZES, E2EError, Layout, Session, Skip, Xvfb, alsa_config, run_cases  # noqa: E402
 from audio_cases import SOUND_PEAK, Capture  # noqa: E402
 from player_cases import (box_filled, check_death_box, check_key_bar, check_screen_line,  # noqa: E402
                           death_box_shown)
@@ -72,14 +72,7 @@ class InstalledSession(Session):
         env["DELVIRK_SCALE"] = "1"
         for name in ("NEWKEYS", "SAVENAME", "XDG_DATA_HOME"):
             env.pop(name, None)
-        conf = os.path.join(self.tmp, "asound.conf")
-        with open(conf, "w") as f:
-            if self.audio == "null":
-                f.write("pcm.!default { type null }\n")
-            else:
-                f.write('pcm.!default { type file; slave.pcm "nullout"; file "%s"; format "raw" }\n'
-                        "pcm.nullout { type null }\n" % os.path.abspath(self.audio))
-        env["ALSA_CONFIG_PATH"] = conf
+        env["ALSA_CONFIG_PATH"] = alsa_config(self.tmp, self.audio)
         self.stdout_path = os.path.join(self.tmp, "stdout.txt")
         self.stderr_path = os.path.join(self.tmp, "stderr.txt")
         self.started = time.monotonic()

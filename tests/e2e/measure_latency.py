@@ -15,7 +15,7 @@ import tempfile
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from delvirk_e2e import Session, Xvfb, make_game_dir, screen_file  # noqa: E402
+from delvirk_e2e import Session, Xvfb, alsa_config, make_game_dir, screen_file  # noqa: E402
 
 ROOM = screen_file(["#" * 40, "#    @     ", "#", "#", "#" * 40], "Open Room")
 
@@ -44,10 +44,7 @@ def main():
                 try:
                     env = xvfb.env()
                     env["DELVIRK_SCALE"] = str(scale)
-                    conf = os.path.join(tmp, "asound.conf")
-                    with open(conf, "w") as f:
-                        f.write("pcm.!default { type null }\n")
-                    env["ALSA_CONFIG_PATH"] = conf
+                    env["ALSA_CONFIG_PATH"] = alsa_config(tmp, "null")
                     out = subprocess.run([tool, "start", str(a.starts), game,
                                           os.path.join(os.path.abspath(a.build), "delvirk")],
                                          env=env, capture_output=True, text=True)
