@@ -83,6 +83,14 @@ void enlarge_rect(BITMAP *from, BITMAP *to, int s, int x, int y, int w, int h) {
 }
 
 int open_picture_window(int width, int height, int s) {
+    // Whatever way the program ends, the library shuts down its own screen, not
+    // the picture: this runs before the library's exit handler, which was
+    // registered earlier, at its start.
+    static bool exitHandled = false;
+    if (!exitHandled) {
+        atexit(close_picture_window);
+        exitHandled = true;
+    }
     close_picture_window();
     if (windowW != width * s || windowH != height * s) {
         set_color_depth(8);
