@@ -39,26 +39,13 @@ function(write_screen path limit)
   file(WRITE ${path} "${text}")
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/script_checks.cmake)
+
+# The replay tool with these arguments.
 function(run expected_rc)
-  execute_process(COMMAND ${TOOL} ${ARGN} WORKING_DIRECTORY ${WORK}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc STREQUAL expected_rc)
-    message(FATAL_ERROR "delvirk-replay ${ARGN}: exit ${rc}, expected ${expected_rc}\nstdout:\n${out}\nstderr:\n${err}")
-  endif()
-  set(OUT "${out}" PARENT_SCOPE)
-  set(ERR "${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect_equal actual expected)
-  if(NOT actual STREQUAL expected)
-    message(FATAL_ERROR "got:\n${actual}\nexpected:\n${expected}")
-  endif()
-endfunction()
-
-function(expect_match text pattern)
-  if(NOT text MATCHES "${pattern}")
-    message(FATAL_ERROR "no match for '${pattern}' in:\n${text}")
-  endif()
+  run_command(${expected_rc} ${TOOL} ${ARGN})
+  set(OUT "${OUT}" PARENT_SCOPE)
+  set(ERR "${ERR}" PARENT_SCOPE)
 endfunction()
 
 string(REPEAT "#" 40 ROCK)

@@ -11,6 +11,7 @@
 int FullView = 1;
 int ReloadScreen = 0;
 int PresentationHeld = 0;
+int StatusNoticeShown = 0;
 
 namespace {
 
@@ -25,6 +26,17 @@ int background_tile(int screenNumber) { return FirstTileObject + screenNumber % 
 
 void fill_name_placeholder(char *name) {
     if (name[0] == 0 || name[0] == '#') memcpy(name, NoName, sizeof NoName);
+}
+
+void show_status_notice(const char *text) {
+    draw_status_notice(text);
+    StatusNoticeShown = 1;
+}
+
+void clear_status_notice(void) {
+    if (!StatusNoticeShown) return;
+    erase_status_notice();
+    StatusNoticeShown = 0;
 }
 
 void dialog_wait_key(void) {

@@ -56,9 +56,13 @@ void completion_screen(int kind);
 void show_prompt_label(const char *text);
 // A short notice ("Game saved.", "Read in N moves.") beside the screen line,
 // where both views leave it in sight; it stays until the next key, after which
-// the turn loop clears it (clearing without a notice shown does nothing).
+// the turn loop clears it (clearing without a notice shown does nothing). Both
+// are rules of present.cpp; each presentation draws and erases the notice.
+extern int StatusNoticeShown;
 void show_status_notice(const char *text);
 void clear_status_notice(void);
+void draw_status_notice(const char *text);
+void erase_status_notice(void);
 // The four file-name prompts; each fills buffer (PromptNameMax + 1 bytes) and
 // shows its caption on the prompt line.
 #define SAVE_GAME_CAPTION "Save game file name:"

@@ -23,4 +23,5 @@ void reset_play_state(void) {
     InMotion = 0;
     FullView = 1;
     ReloadScreen = 0;
+    StatusNoticeShown = 0;
 }

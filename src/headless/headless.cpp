@@ -90,15 +90,8 @@ void completion_screen(int kind) {
 
 void show_prompt_label(const char *text) { log_event(PresentEvent::Label, 0, 0, 0, text); }
 
-void show_status_notice(const char *text) {
-    log_event(PresentEvent::Notice, 0, 0, 0, text);
-    Headless.noticeShown = true;
-}
-void clear_status_notice(void) {
-    if (!Headless.noticeShown) return;
-    log_event(PresentEvent::ClearNotice);
-    Headless.noticeShown = false;
-}
+void draw_status_notice(const char *text) { log_event(PresentEvent::Notice, 0, 0, 0, text); }
+void erase_status_notice(void) { log_event(PresentEvent::ClearNotice); }
 
 void read_text_field(char *buffer, int max, int, int, int) {
     PromptCancelled = 0;

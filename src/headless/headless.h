@@ -51,7 +51,6 @@ struct HeadlessOptions {
     int deathAnswer = 1;           // death_screen's answer when it reads no key
     int optionsReload = 0;         // options_menu sets ReloadScreen to this
     int optionsLevel = 0;          // and, when not 0, the level setting to this
-    bool noticeShown = false;      // a status notice is up until the next key
 };
 
 extern HeadlessOptions Headless;

@@ -90,23 +90,13 @@ void show_screen_line(int screenNumber, char *name) {
     status_text(text, 0, 440);
 }
 
-namespace {
-bool NoticeShown = false;
-void clear_notice_area(void) {
+void erase_status_notice(void) {
     rectfill(screen, 456 / ScaleFactor, 440 / ScaleFactor, screen->w - 1, 458 / ScaleFactor, 0);
 }
-}  // namespace
 
-void show_status_notice(const char *text) {
-    clear_notice_area();
+void draw_status_notice(const char *text) {
+    erase_status_notice();
     textout_ex(screen, GameFont, text, 456 / ScaleFactor, 440 / ScaleFactor, TextColour, -1);
-    NoticeShown = true;
-}
-
-void clear_status_notice(void) {
-    if (!NoticeShown) return;
-    clear_notice_area();
-    NoticeShown = false;
 }
 
 void show_score(int score) {

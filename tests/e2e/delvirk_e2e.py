@@ -404,14 +404,7 @@ class Session:
         """Starts Xvfb, makes the game directory (then calls prepare(game_dir)
         when given) and starts the game with stdin closed. Returns self."""
         binary = os.path.join(self.build_dir, "delvirk")
-        if not os.access(binary, os.X_OK):
-            raise Skip("no game binary at %s" % binary)
-        for tool in ("xdotool", "xwd"):
-            if shutil.which(tool) is None:
-                raise Skip("%s is not installed (scripts/install-deps.sh installs it)" % tool)
-        shutil.rmtree(self.shots_dir, ignore_errors=True)
-        os.makedirs(self.shots_dir)
-        self.tmp = tempfile.mkdtemp(prefix="delvirk-e2e-")
+        self._prepare(binary, "no game binary at %s" % binary)
         self.game_dir = make_game_dir(self.build_dir, self.tmp, self.settings, self.screens, self.easy,
                                       self.whole_sets)
         if prepare:
@@ -431,6 +424,18 @@ class Session:
             self.proc = subprocess.Popen([binary] + list(args), cwd=self.game_dir, env=env,
                                          stdin=subprocess.DEVNULL, stdout=out, stderr=err)
         return self
+
+    def _prepare(self, program, missing):
+        """Skips the case when `program` or the X tools are missing; makes a
+        fresh screenshot folder and the temporary directory."""
+        if not os.access(program, os.X_OK):
+            raise Skip(missing)
+        for tool in ("xdotool", "xwd"):
+            if shutil.which(tool) is None:
+                raise Skip("%s is not installed (scripts/install-deps.sh installs it)" % tool)
+        shutil.rmtree(self.shots_dir, ignore_errors=True)
+        os.makedirs(self.shots_dir)
+        self.tmp = tempfile.mkdtemp(prefix="delvirk-e2e-")
 
     def close(self):
         """Stops the game (SIGTERM, then SIGKILL) if it still runs, the X server,

@@ -55,14 +55,7 @@ class InstalledSession(Session):
 
     def start(self, args=()):
         launcher = os.path.join(PREFIX, "bin", "delvirk")
-        if not os.access(launcher, os.X_OK):
-            raise Skip("no installed launcher at %s (ctest runs install.tree first)" % launcher)
-        for tool in ("xdotool", "xwd"):
-            if shutil.which(tool) is None:
-                raise Skip("%s is not installed (scripts/install-deps.sh installs it)" % tool)
-        shutil.rmtree(self.shots_dir, ignore_errors=True)
-        os.makedirs(self.shots_dir)
-        self.tmp = tempfile.mkdtemp(prefix="delvirk-e2e-")
+        self._prepare(launcher, "no installed launcher at %s (ctest runs install.tree first)" % launcher)
         self.game_dir = self.home
         self.xvfb = Xvfb().start()
         env = self.xvfb.env()

@@ -1,0 +1,26 @@
+# Checks shared by the cases that run as CMake scripts (replay.cmake, tools.cmake):
+# a command run in ${WORK} with the exit status it must give, and its output.
+
+# Runs the command in ${WORK}; a status other than expected_rc fails the case.
+# OUT and ERR hold its standard output and error afterwards.
+function(run_command expected_rc)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc STREQUAL expected_rc)
+    message(FATAL_ERROR "${ARGN}: exit ${rc}, expected ${expected_rc}\nstdout:\n${out}\nstderr:\n${err}")
+  endif()
+  set(OUT "${out}" PARENT_SCOPE)
+  set(ERR "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_equal actual expected)
+  if(NOT actual STREQUAL expected)
+    message(FATAL_ERROR "got:\n${actual}\nexpected:\n${expected}")
+  endif()
+endfunction()
+
+function(expect_match text pattern)
+  if(NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "no match for '${pattern}' in:\n${text}")
+  endif()
+endfunction()
