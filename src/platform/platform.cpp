@@ -22,7 +22,6 @@ Source source = Source::Terminal;
 ScriptedPlatform *script = nullptr;
 const KeyboardDevice *device = nullptr;
 int pendingScan = -1;        // the scan code read_key_byte owes after a zero byte
-int keyReads = 0;            // whole keys taken since the start, for key_reads()
 bool terminalEnded = false;  // standard input reached its end: no key will ever wait
 void (*closeHandler)(void) = nullptr;
 volatile int closeRequested = 0;
@@ -193,7 +192,6 @@ int key_waiting(void) {
 }
 
 int read_key(void) {
-    keyReads++;
     if (pendingScan >= 0) {
         int k = GKEY_EXTENDED + pendingScan;
         pendingScan = -1;
@@ -219,8 +217,6 @@ int read_key_byte(void) {
     }
     return k;
 }
-
-int key_reads(void) { return keyReads; }
 
 void drain_keys(void) {
     while (key_waiting()) read_key();

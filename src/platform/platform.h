@@ -37,9 +37,6 @@ int key_waiting(void);
 int read_key(void);
 // Waits for one key byte without echo: an extended key gives 0, then its scan code.
 int read_key_byte(void);
-// How many whole keys read_key (or read_key_byte) has taken since the start. The
-// playfield uses it to know that a dialog may have drawn over the display.
-int key_reads(void);
 // Takes and drops every key that is waiting.
 void drain_keys(void);
 

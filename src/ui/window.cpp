@@ -133,8 +133,6 @@ void leave_window_mode(void) {
     windowW = windowH = 0;
 }
 
-int picture_window_scale(void) { return scale; }
-
 void show_picture(void) {
     if (!windowScreen || screen != picture) return;
     copy_picture_changes(picture, shown, enlarged, windowScreen, scale, wholePicture);

@@ -30,8 +30,6 @@ int open_picture_window(int width, int height, int scale);
 void close_picture_window(void);
 // Closes the window for the library's text mode (before leaving the game).
 void leave_window_mode(void);
-// The scale of the window now open (1 without a picture).
-int picture_window_scale(void);
 
 // Copies what changed in the picture since it was last shown onto the window.
 void show_picture(void);
