@@ -139,6 +139,9 @@ void draw_open_exits(void) {
 }
 
 void complete_screen(void) {
+    // A check that the recorded keys complete the screen only needs to know
+    // that they do: nothing is stored, shown or started for it.
+    if (SolutionCheckRunning) return;
     add_score(250);
     show_score(Game.score);  // the status agrees with the score the boxes report
     const int screen = CurrentScreen;

@@ -21,6 +21,7 @@
 // Every end marker lies inside the buffer: a marker that would go past its end
 // goes on its last byte, one that would go before its start on its first byte.
 #pragma once
+#include <vector>
 
 enum { RecordBufferSize = 8192, SolutionReadMax = RecordBufferSize - 1 };
 enum { EndMarker = ')' };
@@ -84,12 +85,35 @@ void end_playback_at_marker(void);
 // file would not replay) is never stored; the completion box says so
 // (SolutionTooLong). With SolutionStoreEnabled 0 no file is written, the
 // messages are the same.
+//
+// A kept file counts only when it still completes the screen from its start (a
+// stale one is replaced as if there were none), and new keys replace it only
+// when they complete the screen from its start too: after a restored game or a
+// load in the middle of the attempt they may not, and then nothing is stored
+// and the box says so (SolutionNotFromStart).
 void complete_recording(int screenNumber);
+
+// Plays the recorded bytes keys[0..count) (up to an end marker or a zero byte)
+// from the start of screen n of the level directory, with nothing drawn, paused,
+// heard or stored, and puts the running attempt back as it was. 1 when they
+// complete the screen, 0 when they do not or the screen cannot be read.
+int recorded_keys_complete(int screenNumber, const char *keys, int count);
+// 1 while recorded_keys_complete plays: a completion then ends the check and
+// does nothing else (no file, no box, no next level).
+extern int SolutionCheckRunning;
+// Is b a byte recordings and solution files hold: a canonical letter k, j, h,
+// l, a space or the end marker?
+bool recordable_byte(char b);
+// The key a recorded byte stands for: a canonical letter as the KeyLetters
+// letter that types it, any other byte as it stands.
+int recorded_key(char b);
 
 // Solution files: n > 0 the screen's own file "<LevelDirectory>/solu/path.<n>",
 // n < 1 a name asked for with the solution prompts.
 // Writes RecordBuffer up to RecordEnd, canonical letters, spaces and markers
-// only, replacing the old file only once the new one is complete; a new file
+// only, replacing the old file only once the new one is complete. Nothing is
+// written (a box says why, before any prompt) when that leaves no byte or more
+// than SolutionReadMax, which the reader would not take; a new file
 // gets rw-r--r-- (less the umask). Returns 0, or -1 after the box (and the
 // line on stderr) "Solution not saved in <name>: <the system's reason>". A
 // cancelled name prompt writes nothing and returns -1 without a box.
@@ -98,9 +122,11 @@ int write_solution(int n);
 // unchanged) when nothing was loaded, else the number of bytes read. The turn
 // loop sets PlaybackAvailable := 1 and redraws the key bar on a result >= 0.
 int read_solution(int n);
-// The loading behind read_solution, for a file named by path: up to
-// SolutionReadMax bytes are read into a buffer of its own; only when the read
-// succeeded, gave at least one byte and every byte is one the game records
+// The loading behind read_solution, for a file named by path: the file is read
+// into a buffer of its own; only when the read succeeded, gave at least one
+// byte, no more than SolutionReadMax (the buffer keeps one for the end marker:
+// a longer file is refused whole, "Not a solution file: more than 8191
+// moves.") and every byte is one the game records
 // (k, j, h, l, space, the end marker) does it replace RecordBuffer (zeroed
 // beyond the bytes), "Read in %d moves." is shown, the end marker goes after
 // them, RecordEnd := their count and the count is returned. Otherwise the box
@@ -110,6 +136,12 @@ int read_solution(int n);
 // message for a file that cannot be opened: 1 "No solution file available
 // yet.", 0 "File cannot be opened for reading.".
 int read_solution_file(const char *path, int ownFile);
+// A solution file read whole, as read_solution_file and the check of a kept
+// file take it: SolutionLoaded with its bytes in *bytes, else why not, or the
+// position (from 1) of the first byte that is no move. Only a regular file is
+// read.
+enum { SolutionLoaded = 0, SolutionUnopened = -1, SolutionReadFailed = -2, SolutionEmpty = -3, SolutionOverlong = -4 };
+int load_solution_bytes(const char *path, std::vector<char> *bytes);
 // The size in bytes of the screen's own solution file (held at INT_MAX); 0 when
 // there is none or it is not a regular file.
 int solution_file_size(int n);

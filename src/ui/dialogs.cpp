@@ -62,17 +62,20 @@ void text_at(FONT *f, const char *text, int x, int y) {
     invalidate_playfield_view();
 }
 
-// By CompletionKind: a first solution, a better one, the kept one stays, or
-// a recording too long to be stored.
-const char *const CompletionLines[4][4] = {
+// By CompletionKind: a first solution, a better one, the kept one stays, a
+// recording too long to be stored, or keys that start elsewhere than the
+// screen's start.
+const char *const CompletionLines[5][4] = {
     {"Congratulations, you completed this level", "for the first time. The solution has been",
      "saved in the subdirectory solu.", nullptr},
     {"Congratulations, you found a better", "solution. It shall replace the old",
      "solution in the subdirectory solu.", nullptr},
     {"Congratulations, you completed this level.", "The solution kept in the subdirectory",
      "solu is as short, so it stays.", nullptr},
-    {"Congratulations, you completed this level.", "The solution took more than 8191 moves",
+    {"Congratulations, you completed this level.", "The solution took more than 8190 moves",
      "and is too long to be saved.", nullptr},
+    {"Congratulations, you completed this level.", "The moves since the screen's start are",
+     "not all recorded, so none are saved.", nullptr},
 };
 
 void ask_name(const char *caption, char *buffer, int fieldX) {
@@ -131,7 +134,7 @@ void draw_completion_box(int kind) {
     fill(completion_rect(), BoxColour);
     text_mode(-1);
     const char *const *lines =
-        CompletionLines[kind >= FirstSolution && kind <= SolutionTooLong ? kind : BetterSolution];
+        CompletionLines[kind >= FirstSolution && kind <= SolutionNotFromStart ? kind : BetterSolution];
     for (int i = 0; i < 4 && lines[i]; i++)
         textout(screen, game_font(), lines[i], 205 / ScaleFactor, (350 + 15 * i) / ScaleFactor, TextColour);
 }

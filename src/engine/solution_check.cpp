@@ -1,0 +1,58 @@
+// solution_check.cpp: does a recording complete its screen from the start?
+//
+// A kept solution file is only worth keeping if it replays: the player may have
+// restored a game or loaded a file in the middle of the attempt, and then the
+// keys in the recording do not start where the screen starts. Before a file
+// replaces a kept one, the keys are played once more from the screen file, as
+// an undo catches up: nothing drawn, paused, heard or stored, and the world of
+// the running attempt put back afterwards.
+#include "engine/recording.h"
+
+#include <cstring>
+
+#include "engine/present.h"
+#include "engine/physics.h"
+#include "engine/snapshot.h"
+#include "engine/state.h"
+#include "screen/grid.h"
+
+int SolutionCheckRunning = 0;
+
+int recorded_keys_complete(int screenNumber, const char *keys, int count) {
+    WorldSnapshot world;
+    take_snapshot(&world);
+    char name[ScreenNameSize];
+    memcpy(name, ScreenName, sizeof name);
+    const int recordPos = RecordPos, recordEnd = RecordEnd, playMode = PlayMode;
+    const int held = PresentationHeld, inMotion = InMotion;
+    void (*hook)(int) = MoveTurnHook;
+    PresentationHeld = 1;
+    MoveTurnHook = nullptr;
+    SolutionCheckRunning = 1;
+
+    int completed = 0, limit = 0;
+    FileNotice notice;  // a screen that cannot be read is no screen to complete: never shown
+    if (load_screen_file(screenNumber, &limit, &notice) == 0 && begin_attempt(0, limit) == nullptr) {
+        for (int i = 0; i < count && Game.killed == 0; i++) {
+            if (keys[i] == EndMarker || keys[i] == 0) break;
+            int key = recorded_key(keys[i]);
+            if (keys[i] != ' ') use_move();
+            aim(key);
+            if (move_turn(key)) {
+                completed = 1;
+                break;
+            }
+        }
+    }
+
+    SolutionCheckRunning = 0;
+    MoveTurnHook = hook;
+    PresentationHeld = held;
+    InMotion = inMotion;
+    RecordPos = recordPos;
+    RecordEnd = recordEnd;
+    PlayMode = playMode;
+    memcpy(ScreenName, name, sizeof name);
+    if (restore_snapshot(world) != 0) completed = 0;  // cannot happen: the nodes were there before
+    return completed;
+}
