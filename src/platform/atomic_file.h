@@ -15,9 +15,15 @@ enum { WriteReasonSize = 128 };
 // a replaced one keeps its permissions.
 // Returns 0, or -1 with the system's reason (strerror) in reason. A name that
 // is not a regular file (a device, a FIFO, a directory) is refused and left as
-// it is; a symbolic link is followed and the file it names is replaced.
+// it is, and so is a read-only file ("the file is read-only"); a symbolic link
+// is followed and the file it names is replaced.
 int write_file_atomically(const char *path, const void *data, size_t size, int mode,
                           char reason[WriteReasonSize]);
+
+// Removes the temporary files a killed write left in directory: regular files
+// named as this writer names them whose process no longer runs. Returns how
+// many were removed.
+int remove_stale_temporaries(const char *directory);
 
 // Test seam: the steps of a write, and a hook that can make one fail. The hook
 // is asked before each step; a non-zero result is taken as that step's errno.

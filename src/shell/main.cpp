@@ -18,6 +18,7 @@ int main(int argc, char **argv) {
     int status = handle_command_line(argc, argv);
     if (status >= 0) return status;
     take_key_letters(getenv("NEWKEYS"));
+    remove_stale_writes();
     // The display first: without one the first-run question would be asked
     // and its answer thrown away.
     if (start_library() != 0) return 1;

@@ -11,6 +11,7 @@
 #include "ui/dialogs.h"
 
 #include "platform/manifest.h"
+#include "platform/regular_file.h"
 #include "platform/platform.h"
 
 #include <allegro.h>
@@ -54,7 +55,16 @@ void start_music(void) {
         return;
     }
     // A track the build made must be as it was made; one the player added is
-    // loaded as it is. Either way a file that does not load is named as such.
+    // loaded as it is, but only when it is a regular file: the library opens
+    // what it is given blocking, and a FIFO would hang the game. Either way a
+    // file that does not load is named as such.
+    if (!is_regular_file(path)) {
+        char text[96];
+        snprintf(text, sizeof text, "can't load %s: not a regular file", path);
+        console_err("%s\n", text);
+        message_box(text);
+        return;
+    }
     MIDI *track = !data_file_listed(path) || data_file_intact(path) ? load_midi(path) : nullptr;
     if (!track) {
         char text[96];

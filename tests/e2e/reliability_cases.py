@@ -89,7 +89,32 @@ def case_load_complete(build, vga):
         expect(report.startswith("screen 1: completed"), "the kept solution does not replay: %s" % report)
 
 
+def case_fifo_track(build, vga):
+    """A track the player added to mids/index that is a FIFO: the screen starts
+    with a box naming it, and the game answers its keys (it is never opened)."""
+    def fifo_track(game_dir):
+        mids = os.path.join(game_dir, "mids")
+        with open(os.path.join(mids, "index"), "w") as f:
+            f.write("pipe.mid\n")
+        os.mkfifo(os.path.join(mids, "pipe.mid"))
+
+    with Session(build, "fifotrack.vga%d" % vga, settings={"vga": vga, "midi": 1}, screens={1: CORRIDOR}) as s:
+        s.start(prepare=fifo_track)
+        s.send("space")  # past the cover, onto the screen whose music is the FIFO
+        from delvirk_e2e import MODE_SIZES
+        s.mode = MODE_SIZES[vga]
+        s.wait_for(lambda im: box_filled(im, s.layout.at(100, 300)), "the box naming the track", timeout=20)
+        s.save(s.picture(), "fifo-box")
+        s.key("space", "box-closed")
+        s.key_until("Escape", lambda im: death_box_shown(s, im), "the death box", quiet=0.8)
+        s.send("Escape")
+        expect(s.wait_exit(timeout=15) == 0, "the game did not end with status 0")
+        _, err = s.output()
+        expect("can't load ./mids/pipe.mid: not a regular file" in err, "stderr does not name the track: %r" % err)
+
+
 CASES = {
+    "fifotrack": case_fifo_track,
     "restorecomplete": case_restore_complete,
     "loadcomplete": case_load_complete,
 }
