@@ -10,6 +10,7 @@
 
 #include <allegro/internal/aintern.h>
 #include <cstdlib>
+#include <string>
 
 #include "platform/manifest.h"
 #include "platform/platform.h"
@@ -74,11 +75,23 @@ bool usable_samples(const DATAFILE *d) {
     return has_objects(d, SampleObjects, [](int) { return DAT_SAMPLE; });
 }
 
-// Shows the box and ends the game (or, under a test's hook, returns).
-void startup_failure(const char *message) {
-    early_message_box(message);
+// Shows the box and ends the game (or, under a test's hook, returns). The
+// text goes to stderr too: the box is gone with the game.
+void startup_failure(const std::string &message) {
+    console_err("%s\n", message.c_str());
+    early_message_box(message.c_str());
     StartupFailureExit();
 }
+
+// "<what> <path>", with why the manifest check refused it, or that the
+// library could not use it.
+std::string load_failure(const char *what, const char *path) {
+    const char *problem = data_file_problem(path);
+    return std::string(what) + " " + path + ": " + (problem ? problem : "the library cannot use it");
+}
+
+// The failure of the last sprite set that did not load.
+std::string SpriteFailure;
 
 }  // namespace
 
@@ -155,18 +168,19 @@ void load_resources(void) {
     load_sprites();
     FontData = load_checked("dat/fonts.dat", usable_fonts);
     if (!FontData) {
-        startup_failure("unable to load file fonts.dat");
+        startup_failure(load_failure("unable to load file", "dat/fonts.dat"));
         return;
     }
     GameFont = (FONT *)FontData[ScaleFactor == 2 ? 1 : 0].dat;
     SampleData = load_checked("dat/samples.dat", usable_samples);
-    // The box names the first sprite file whichever one was tried.
     if (!SpriteData) {
-        startup_failure("unable to load file delvspr0.dat");
+        // load_sprites has shown its box already.
+        console_err("%s\n", SpriteFailure.c_str());
+        StartupFailureExit();
         return;
     }
     if (!SampleData) {
-        startup_failure("unable to load file samples.dat");
+        startup_failure(load_failure("unable to load file", "dat/samples.dat"));
         return;
     }
     set_palette_range((RGB *)SpriteData[PaletteObject].dat, 0, 255, FALSE);
@@ -184,7 +198,8 @@ int load_sprites(void) {
     const char *path = files[Settings.sprite == 0 ? 0 : 1][ScaleFactor == 2 ? 1 : 0];
     DATAFILE *loaded = load_checked(path, usable_sprite_set);
     if (!loaded) {
-        early_message_box("Trouble loading delvspr* data.");
+        SpriteFailure = load_failure("unable to load file", path);
+        early_message_box(SpriteFailure.c_str());
         return -1;
     }
     if (SpriteData) unload_datafile(SpriteData);
