@@ -34,3 +34,34 @@ int restore_snapshot(const WorldSnapshot &s) {
     AttemptKeys = s.attemptKeys;
     return 0;
 }
+
+void pack_world(PackedWorld *p) {
+    memcpy(p->grid, ScreenGrid, sizeof p->grid);
+    p->game = Game;
+    p->attemptKeys = AttemptKeys;
+    p->babies.clear();
+    if (MonsterList.lastActive == &MonsterList.head) return;
+    for (BabyMonster *b = MonsterList.head.next; b; b = b->next) {
+        // A baby monster steps one cell at a time: dx and dy are -1, 0 or 1.
+        const char packed[4] = {(char)b->x, (char)b->y, (char)((b->dx + 1) * 3 + (b->dy + 1)), b->under};
+        p->babies.append(packed, 4);
+        if (b == MonsterList.lastActive) break;
+    }
+}
+
+int restore_packed_world(const PackedWorld &p, WorldSnapshot *scratch) {
+    memcpy(scratch->grid, p.grid, sizeof scratch->grid);
+    scratch->game = p.game;
+    scratch->attemptKeys = p.attemptKeys;
+    scratch->babies.resize(p.babies.size() / 4);
+    for (size_t i = 0; i < scratch->babies.size(); i++) {
+        const char *q = p.babies.data() + 4 * i;
+        BabyMonster &b = scratch->babies[i];
+        b.x = (signed char)q[0];
+        b.y = (signed char)q[1];
+        b.dx = q[2] / 3 - 1;
+        b.dy = q[2] % 3 - 1;
+        b.under = q[3];
+    }
+    return restore_snapshot(*scratch);
+}

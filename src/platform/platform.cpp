@@ -166,6 +166,7 @@ int script_read_key(void) {
     int k = script->keys.front().code;
     script->keys.pop_front();
     script->keysRead++;
+    if (script->readHook) script->readHook(k);
     return k;
 }
 

@@ -21,6 +21,7 @@ struct ScriptedPlatform {
     std::vector<int> waits;              // wait_ms calls, in order
     std::vector<int> rests;              // library_rest calls, in order
     void (*waitHook)(int ms) = nullptr;  // called for every wait_ms, after recording it
+    void (*readHook)(int code) = nullptr;  // called for every key read from the list, as it is taken
     std::string out, err;                // captured standard output and error
     bool passConsoleThrough = false;     // also write console output for real
     std::string input;                   // standard input for console_read_char
