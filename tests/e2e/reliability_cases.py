@@ -113,7 +113,48 @@ def case_fifo_track(build, vga):
         expect("can't load ./mids/pipe.mid: not a regular file" in err, "stderr does not name the track: %r" % err)
 
 
+def case_long_reason(build, vga):
+    """A write failure with a long name and the system's reason: the box holds
+    the whole text inside the window, wrapped, and closing it leaves the
+    display as it was before (screenshots of both in each mode)."""
+    name = "no/such/folder/a saved game with a name as long as a player may type it.sav"
+    with Session(build, "longreason.vga%d" % vga, settings={"vga": vga, "midi": 0}, screens={1: CORRIDOR},
+                 env={"SAVENAME": name}) as s:
+        s.start()
+        s.pass_cover()
+        before = s.key("l", "before")
+        lay = s.layout
+        box = s.key_until("S", lambda im: box_filled(im, lay.at(100, 300)) or box_filled(im, (0, 0)),
+                          "the message box", "long-reason", quiet=0.8)
+        x0, y0 = lay.at(100, 300)
+        fill = box.pixel(x0 + 2, y0 + 2)
+        changed = box.differs(before)
+        expect(changed is not None, "no box")
+        left, top, right, bottom = changed
+        expect(right < box.width and bottom < box.height, "the box leaves the window: %s" % (changed,))
+        # Every pixel that changed lies on the box: its fill or its text, never
+        # text run past its edge onto the display.
+        inks = set()
+        for y in range(top, bottom + 1):
+            for x in range(left, right + 1):
+                if box.pixel(x, y) != before.pixel(x, y):
+                    inks.add(box.pixel(x, y))
+        fills = [x for x in range(left, right + 1) if box.pixel(x, bottom) == fill]
+        expect(len(fills) == right - left + 1, "the box's bottom edge is not all box: the text runs past it")
+        expect(len(inks) == 2, "the changed pixels are not just the box and its text: %s" % inks)
+        wrapped = bottom - top > 60 // vga
+        expect(wrapped, "the text was not wrapped")
+        after = s.key("space", "closed")
+        expect(after.differs(before) is None, "closing the box left %s changed" % (after.differs(before),))
+        _, err = s.output()
+        expect("Write error on '%s': No such file or directory" % name in err, "stderr: %r" % err)
+        s.key_until("Escape", lambda im: death_box_shown(s, im), "the death box", quiet=0.8)
+        s.send("Escape")
+        expect(s.wait_exit() == 0, "the game did not end with status 0")
+
+
 CASES = {
+    "longreason": case_long_reason,
     "fifotrack": case_fifo_track,
     "restorecomplete": case_restore_complete,
     "loadcomplete": case_load_complete,
