@@ -95,10 +95,11 @@ void put_header(std::vector<unsigned char> &out, const Header &h) {
 }
 Header get_header(const unsigned char *p) {
     Header h;
-    const int low = p[0] | (p[1] << 8), high = get16(p + 2);
     // An older file has no high bits and kept its number in 1..32767; a
-    // negative low half there was a damaged number and stays one.
-    h.screenNumber = high == 0 ? get16(p + 0) : (high << 16) | low;
+    // negative low half there was a damaged number and stays one, as does a
+    // number whose top bit is set.
+    const bool highBits = p[2] != 0 || p[3] != 0;
+    h.screenNumber = highBits ? get32(p + 0) : get16(p + 0);
     h.score = get32(p + 4);
     h.audio = get16(p + 8);
     h.movesLeft = get16(p + 10);

@@ -7,6 +7,7 @@
 #include "ui/sound.h"
 
 #include "ui/display.h"
+#include "config/music.h"
 #include "config/settings.h"
 #include "ui/dialogs.h"
 
@@ -55,9 +56,10 @@ void start_music(void) {
         return;
     }
     // A track the build made must be as it was made; one the player added is
-    // loaded as it is, but only when it is a regular file: the library opens
-    // what it is given blocking, and a FIFO would hang the game. Either way a
-    // file that does not load is named as such.
+    // loaded when it is a regular file (the library opens what it is given
+    // blocking, and a FIFO would hang the game) whose chunks all lie within it
+    // (the library's loader trusts their lengths). Either way a file that does
+    // not load is named as such.
     if (!is_regular_file(path)) {
         char text[96];
         snprintf(text, sizeof text, "can't load %s: not a regular file", path);
@@ -65,7 +67,8 @@ void start_music(void) {
         message_box(text);
         return;
     }
-    MIDI *track = !data_file_listed(path) || data_file_intact(path) ? load_midi(path) : nullptr;
+    const bool listed = data_file_listed(path);
+    MIDI *track = (listed ? data_file_intact(path) : track_file_loadable(path)) ? load_midi(path) : nullptr;
     if (!track) {
         char text[96];
         snprintf(text, sizeof text, "can't load %s: the file is damaged", path);
