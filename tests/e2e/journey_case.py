@@ -82,7 +82,7 @@ class InstalledSession(Session):
 # ---------------------------------------------------------------- what the installed copy ships
 
 def installed_screen(number):
-    path = os.path.join(PREFIX, "share", "delvirk", "easy", "screen.%d" % number)
+    path = os.path.join(PREFIX, "share", "games", "delvirk", "easy", "screen.%d" % number)
     with open(path) as f:
         lines = [line.rstrip("\r") for line in f.read().split("\n")]
     expect(len(lines) > 16, "%s has no name line" % path)
@@ -134,7 +134,7 @@ def replay_tool(number, *args):
     """Runs the installed delvirk-replay on installed training screen `number`:
     (exit status, report)."""
     replay = os.path.join(PREFIX, "bin", "delvirk-replay")
-    screen = os.path.join(PREFIX, "share", "delvirk", "easy", "screen.%d" % number)
+    screen = os.path.join(PREFIX, "share", "games", "delvirk", "easy", "screen.%d" % number)
     r = subprocess.run([replay] + list(args) + [screen], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                        timeout=60)
     return r.returncode, r.stdout.decode()
@@ -264,7 +264,7 @@ def complete_with_kept(s, cap, number, solution):
 
 
 def case_journey(build, vga):
-    screens = sorted(int(n.split(".")[1]) for n in os.listdir(os.path.join(PREFIX, "share", "delvirk", "easy"))
+    screens = sorted(int(n.split(".")[1]) for n in os.listdir(os.path.join(PREFIX, "share", "games", "delvirk", "easy"))
                      if re.match(r"screen\.\d+$", n))
     kept = {n: kept_solution(n) for n in screens}
     turns1 = trace(1, kept[1][0])
