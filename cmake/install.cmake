@@ -115,10 +115,19 @@ if(DELVIRK_TESTS)
       FIXTURES_REQUIRED delvirk-installed SKIP_RETURN_CODE 77)
   endforeach()
 
-  # A new player's whole journey, from the installed copy (tests/e2e/journey_case.py).
-  add_test(NAME e2e.journey
+  # A new player's journey, from the installed copy, in parts that run side by
+  # side (tests/e2e/journey_case.py).
+  foreach(part journey journey-death)
+    add_test(NAME e2e.${part}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/journey_case.py
+              --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} ${part})
+    set_tests_properties(e2e.${part} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300
+      FIXTURES_REQUIRED delvirk-installed)
+  endforeach()
+  # The README's first command after its build: an installation of its own
+  # into HOME/.local of a new HOME, the launcher with the defaults a player has.
+  add_test(NAME e2e.first-start
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/journey_case.py
-            --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} journey)
-  set_tests_properties(e2e.journey PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300
-    FIXTURES_REQUIRED delvirk-installed)
+            --build ${CMAKE_BINARY_DIR} first)
+  set_tests_properties(e2e.first-start PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
