@@ -107,6 +107,11 @@ if(DELVIRK_TESTS)
             --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} --tools "${DELVIRK_TOOLS}" tree)
   set_tests_properties(install.tree PROPERTIES LABELS install TIMEOUT 120
     FIXTURES_SETUP delvirk-installed)
+  # A packager's layout switch, configured apart (no installation needed).
+  add_test(NAME install.packager-layout
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/install_cases.py
+            --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} packager-layout)
+  set_tests_properties(install.packager-layout PROPERTIES LABELS install TIMEOUT 120)
   foreach(case pages launcher player-files planted)
     add_test(NAME install.${case}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/install_cases.py

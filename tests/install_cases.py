@@ -389,7 +389,33 @@ def case_planted(a):
                        "launchers at once: %s is no link to the installed data" % name)
 
 
-CASES = {"tree": case_tree, "pages": case_pages, "launcher": case_launcher, "player-files": case_player_files,
+def case_packager_layout(a):
+    """A packager's CMAKE_INSTALL_DATADIR=share/games moves the game data only:
+    the desktop entry, the icons, the AppStream file and the pages stay under
+    share/, and the launcher looks for the data where it goes."""
+    with tempfile.TemporaryDirectory(prefix="delvirk-layout-") as tmp:
+        r = run(["cmake", "-S", a.source, "-B", tmp, "-DCMAKE_INSTALL_DATADIR=share/games",
+                 "-DDELVIRK_TESTS=OFF", "-DDELVIRK_BENCH=OFF"], timeout=120)
+        expect(r.returncode == 0, "cmake failed: %s" % r.stderr.decode()[-600:])
+        with open(os.path.join(tmp, "cmake_install.cmake")) as f:
+            rules = f.read()
+        with open(os.path.join(tmp, "dist", "delvirk")) as f:
+            launcher = f.read()
+        places = {
+            "the game data": 'DESTINATION "${CMAKE_INSTALL_PREFIX}/share/games/delvirk"',
+            "the desktop entry": '${CMAKE_INSTALL_PREFIX}/share/applications/delvirk.desktop"',
+            "the icons": 'DESTINATION "${CMAKE_INSTALL_PREFIX}/share/icons/hicolor/16x16/apps"',
+            "the AppStream file": 'DESTINATION "${CMAKE_INSTALL_PREFIX}/share/metainfo"',
+            "the manual page": 'DESTINATION "${CMAKE_INSTALL_PREFIX}/share/man/man6"',
+        }
+        for what, rule in places.items():
+            expect(rule in rules, "with DATADIR share/games, %s is not installed by %s" % (what, rule))
+        expect("share/games/games" not in rules and "/share/games/applications" not in rules,
+               "something is installed under share/games/ where no desktop looks")
+        expect('"$prefix/share/games/delvirk"' in launcher, "the launcher does not look in share/games/delvirk")
+
+
+CASES = {"packager-layout": case_packager_layout, "tree": case_tree, "pages": case_pages, "launcher": case_launcher, "player-files": case_player_files,
          "planted": case_planted}
 
 
