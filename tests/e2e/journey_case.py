@@ -294,6 +294,16 @@ def journey_home(build, label):
     return work, os.path.join(work, "home"), cap_path
 
 
+def leave_training(s, number, own):
+    """ESC twice on training screen `number`: the settings record it, with the
+    display mode and the music off, and `own` is the player's own file."""
+    leave(s, "quit")
+    written = s.settings_written()
+    want = {"vga": 2, "directory": 0, "level": number, "midi": 0, "audio": 1}
+    expect(all(written.get(k) == v for k, v in want.items()), "delvallg.ini holds %s" % written)
+    expect(not os.path.islink(s.path(own)), "%s is not the player's own file" % own)
+
+
 def come_back(build, home, number, label):
     """The next start: no question, training screen `number` in 320 x 240."""
     with InstalledSession(build, label, home, 2) as s:
@@ -394,11 +404,7 @@ def case_journey(build, vga):
                                "training-screen-%d" % following)
             check_name(s, here, following)
 
-            leave(s, "quit")
-            written = s.settings_written()
-            want = {"vga": 2, "directory": 0, "level": following, "midi": 0, "audio": 1}
-            expect(all(written.get(k) == v for k, v in want.items()), "delvallg.ini holds %s" % written)
-            expect(not os.path.islink(s.path("delvallg.ini")), "delvallg.ini is not the player's own file")
+            leave_training(s, following, "delvallg.ini")
 
         come_back(build, home, following, "journey-return")
     finally:
@@ -478,11 +484,7 @@ def case_journey_death(build, vga):
             s.key_until("F3", lambda im: playfield(s, im) == playfield(s, back), "F3 back to the full view",
                         "full-view")
 
-            leave(s, "quit")
-            written = s.settings_written()
-            want = {"vga": 2, "directory": 0, "level": deadly, "midi": 0, "audio": 1}
-            expect(all(written.get(k) == v for k, v in want.items()), "delvallg.ini holds %s" % written)
-            expect(not os.path.islink(s.path("journey.sav")), "journey.sav is not the player's own file")
+            leave_training(s, deadly, "journey.sav")
 
         come_back(build, home, deadly, "journey-death-return")
     finally:
