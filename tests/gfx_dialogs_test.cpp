@@ -154,8 +154,9 @@ TEST_F(Dialogs, DialogsClearTheirBoxAndSetTheTextBackground) {
 // long name) is wrapped inside the display in both modes: every glyph of it is
 // drawn, on the box, and closing the box clears all that was drawn.
 TEST_F(Dialogs, LongMessagesWrapInsideTheDisplayAndAreClearedWhole) {
-    const char *text = "Write error on 'nosuchdir/a saved game of forty characters.sav': Invalid or incomplete "
-                       "multibyte or wide character";
+    const char *text =
+        "Write error on 'nosuchdir/a saved game of forty characters.sav': Invalid or incomplete "
+        "multibyte or wide character";
     if (!real_fonts_built()) GTEST_SKIP() << "fonts.dat not built";
     for (int scale : {1, 2}) {
         SCOPED_TRACE(scale);

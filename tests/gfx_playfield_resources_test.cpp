@@ -259,11 +259,11 @@ TEST_F(Resources, DamagedDataFilesGetTheFailureMessage) {
         SpriteData = synthetic = nullptr;
         Settings.sprite = strcmp(c.file, "delvspr1.dat") == 0;
         Exits = 0;
-        keys.err.clear();
+        StartupFailureLine.clear();
         load_resources();
         Settings.sprite = 0;
         EXPECT_EQ(Exits, 1);
-        EXPECT_EQ(keys.err, std::string(c.message) + "\n");
+        EXPECT_EQ(StartupFailureLine, "delvirk: cannot start: " + std::string(c.message));
         if (FontData) unload_datafile(FontData);
         if (SampleData) unload_datafile(SampleData);
         FontData = SampleData = nullptr;

@@ -20,6 +20,7 @@ class AtomicFile : public TempDirTest {
 protected:
     void TearDown() override {
         WriteFaultHook = nullptr;
+        set_installed_data(nullptr);
         TempDirTest::TearDown();
     }
     int write(const std::string &name, const std::string &content) {
@@ -105,8 +106,7 @@ TEST_F(AtomicFile, RefusesWhatIsNotARegularFileAndFollowsLinks) {
     EXPECT_EQ(names(), (std::vector<std::string>{"dir", "fifo", "link"}));
 }
 
-// A file the player made read-only is kept, with the reason; so is the file
-// behind a read-only link target.
+// A file the player made read-only is kept, with the reason.
 TEST_F(AtomicFile, ReadOnlyFileIsKept) {
     write_file("game.sav", "kept");
     chmod("game.sav", 0444);
@@ -121,9 +121,10 @@ TEST_F(AtomicFile, ReadOnlyFileIsKept) {
 // other names stay.
 TEST_F(AtomicFile, StaleTemporariesOfDeadWritersAreRemoved) {
     const std::string alive = std::to_string(getppid());
-    for (const char *name : {".game.sav.999999999.0.tmp", ".delvallg.ini.999999998.12.tmp"}) write_file(name, "x");
-    const std::vector<std::string> kept = {".game.sav." + alive + ".0.tmp", ".game.sav.x.0.tmp", ".hidden.tmp",
-                                           "path.1.999999999.0.tmp"};
+    for (const char *name : {".game.sav.999999999.0.tmp", ".delvallg.ini.999999998.12.tmp"})
+        write_file(name, "x");
+    const std::vector<std::string> kept = {".game.sav." + alive + ".0.tmp", ".game.sav.x.0.tmp",
+                                           ".hidden.tmp", "path.1.999999999.0.tmp"};
     for (const std::string &name : kept) write_file(name, "x");
     mkdir(".dir.999999999.0.tmp", 0700);
     EXPECT_EQ(remove_stale_temporaries("."), 2);
@@ -131,6 +132,49 @@ TEST_F(AtomicFile, StaleTemporariesOfDeadWritersAreRemoved) {
     left.push_back(".dir.999999999.0.tmp");
     std::sort(left.begin(), left.end());
     EXPECT_EQ(names(), left);
+}
+
+// The launcher's links into the installed data: a write under such a name
+// becomes the player's own file beside the others, and the shared file stays;
+// nothing else reaches into the installed data.
+TEST_F(AtomicFile, LinksIntoTheInstalledDataAreReplacedNotWrittenThrough) {
+    mkdir("data", 0755);
+    mkdir("data/dat", 0755);
+    mkdir("mine", 0700);
+    write_file("data/help.txt", "installed help");
+    write_file("mine/notes", "the player's notes");
+    ASSERT_EQ(symlink("data/help.txt", "help.txt"), 0);
+    ASSERT_EQ(symlink("data/gone.sav", "gone.sav"), 0);  // dangling, into the data
+    ASSERT_EQ(symlink("mine/notes", "notes"), 0);        // the player's own link
+    ASSERT_EQ(symlink("data/dat", "dat"), 0);            // a linked folder
+    // Named through a link of its own, the data directory is still the same tree.
+    ASSERT_EQ(symlink("data", "data-link"), 0);
+    set_installed_data("data-link");
+
+    EXPECT_EQ(write("help.txt", "saved game"), 0) << reason;
+    EXPECT_EQ(read_file("data/help.txt"), "installed help");
+    struct stat st;
+    ASSERT_EQ(lstat("help.txt", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(read_file("help.txt"), "saved game");
+
+    EXPECT_EQ(write("gone.sav", "saved"), 0) << reason;
+    ASSERT_EQ(lstat("gone.sav", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_NE(access("data/gone.sav", F_OK), 0);
+
+    EXPECT_EQ(write("notes", "new notes"), 0) << reason;
+    EXPECT_EQ(read_file("mine/notes"), "new notes");
+    ASSERT_EQ(lstat("notes", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+    for (const char *into : {"dat/x.sav", "data/new.sav", "data/help.txt"}) {
+        EXPECT_EQ(write(into, "x"), -1) << into;
+        EXPECT_STREQ(reason, "the installed game data is read-only") << into;
+    }
+    EXPECT_EQ(read_file("data/help.txt"), "installed help");
+    EXPECT_NE(access("data/new.sav", F_OK), 0);
+    EXPECT_NE(access("data/dat/x.sav", F_OK), 0);
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ TEST(AddedTrack, OnlyChunksWithinTheFileAreLoadable) {
         {"a track chunk longer than the file", header + std::string("MTrk\xff\xff\xff\xff\0", 9), false},
         {"a track chunk cut short", header + track.substr(0, 10), false},
         {"fewer chunks than the header says", std::string(header).replace(11, 1, "\2") + track, false},
-        {"more tracks than the library plays", std::string(header).replace(10, 2, std::string("\0\x21", 2)) + track, false},
+        {"more tracks than the library plays",
+         std::string(header).replace(10, 2, std::string("\0\x21", 2)) + track, false},
         {"no header chunk", "RIFF" + header.substr(4) + track, false},
         {"nothing", "", false},
     };

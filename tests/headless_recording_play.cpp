@@ -49,7 +49,7 @@ struct PlayCase {
 };
 void PrintTo(const PlayCase &c, std::ostream *os) { *os << c.name; }
 
-const std::string Twenty = "     llllllllllllll)";  // 20 bytes that complete the corridor
+const std::string Twenty = "     llllllllllllll)";              // 20 bytes that complete the corridor
 const std::vector<std::string> Corridor = {"@:::::::::::::X"};  // the exit 14 steps right
 
 // clang-format off

@@ -65,7 +65,8 @@ protected:
         // The level set in force has the screens these games are saved on.
         ASSERT_LT(dir.size(), sizeof LevelDirectory);
         strcpy(LevelDirectory, dir.c_str());
-        for (int n : {1, 2, 3, 4, 5, 9, 12, 300, 70003}) write_file(dir + "/screen." + std::to_string(n), "@\n");
+        for (int n : {1, 2, 3, 4, 5, 9, 12, 300, 70003})
+            write_file(dir + "/screen." + std::to_string(n), "@\n");
         if (!RecordBuffer) allocate_record_buffer();
         memset(RecordBuffer, 0, RecordBufferSize);
         RecordPos = RecordEnd = 0;

@@ -191,8 +191,9 @@ TEST_F(SettingsTest, UnreadableFileIsLeftAlone) {
     read_settings();
     SettingsFileUnreadable = 0;  // the next test starts as a run does
     EXPECT_EQ(script.out.find("Do you wish"), std::string::npos);
-    EXPECT_EQ(script.err, "delvallg.ini cannot be read: Too many levels of symbolic links. The game uses the "
-                          "default settings and leaves the file as it is.\n");
+    EXPECT_EQ(script.err,
+              "delvallg.ini cannot be read: Too many levels of symbolic links. The game uses the "
+              "default settings and leaves the file as it is.\n");
     EXPECT_EQ(Settings.vga, 1);
     SettingsFileUnreadable = 1;
     char reason[WriteReasonSize];

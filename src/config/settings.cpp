@@ -88,8 +88,9 @@ void read_settings(void) {
         // links) is the player's: the game says so, plays with the defaults and
         // does not replace it at the end, and asks no first-run question.
         SettingsFileUnreadable = 1;
-        console_err("%s cannot be read: %s. The game uses the default settings and leaves the file as it is.\n",
-                    SETTINGS_FILE_NAME, strerror(errno));
+        console_err(
+            "%s cannot be read: %s. The game uses the default settings and leaves the file as it is.\n",
+            SETTINGS_FILE_NAME, strerror(errno));
         choose_level_directory();
         return;
     }

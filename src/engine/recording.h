@@ -140,7 +140,13 @@ int read_solution_file(const char *path, int ownFile);
 // file take it: SolutionLoaded with its bytes in *bytes, else why not, or the
 // position (from 1) of the first byte that is no move. Only a regular file is
 // read.
-enum { SolutionLoaded = 0, SolutionUnopened = -1, SolutionReadFailed = -2, SolutionEmpty = -3, SolutionOverlong = -4 };
+enum {
+    SolutionLoaded = 0,
+    SolutionUnopened = -1,
+    SolutionReadFailed = -2,
+    SolutionEmpty = -3,
+    SolutionOverlong = -4
+};
 int load_solution_bytes(const char *path, std::vector<char> *bytes);
 // The size in bytes of the screen's own solution file (held at INT_MAX); 0 when
 // there is none or it is not a regular file.

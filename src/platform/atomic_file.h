@@ -16,7 +16,10 @@ enum { WriteReasonSize = 128 };
 // Returns 0, or -1 with the system's reason (strerror) in reason. A name that
 // is not a regular file (a device, a FIFO, a directory) is refused and left as
 // it is, and so is a read-only file ("the file is read-only"); a symbolic link
-// is followed and the file it names is replaced.
+// is followed and the file it names is replaced, except a link into the
+// installed data (below), which is itself replaced by the new file. A name
+// that would land inside the installed data any other way (a linked folder, a
+// full path) is refused.
 int write_file_atomically(const char *path, const void *data, size_t size, int mode,
                           char reason[WriteReasonSize]);
 
@@ -24,6 +27,14 @@ int write_file_atomically(const char *path, const void *data, size_t size, int m
 // named as this writer names them whose process no longer runs. Returns how
 // many were removed.
 int remove_stale_temporaries(const char *directory);
+
+// The installed game data, which the game only reads: the launcher lays out a
+// link to each of its files in the player's directory, so a save, recording
+// or solution written under one of those names must take the link's place in
+// the player's directory, never overwrite the file every player shares. The
+// directory is resolved here; null or empty means there is none (the game run
+// from a build's own game directory).
+void set_installed_data(const char *dir);
 
 // Test seam: the steps of a write, and a hook that can make one fail. The hook
 // is asked before each step; a non-zero result is taken as that step's errno.

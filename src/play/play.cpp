@@ -40,10 +40,10 @@ enum { CtrlL = 12, CtrlR = 18, CtrlW = 23, CtrlZ = CtrlZKey };
 // live in deques, which grow without the slack of a doubling vector.
 enum { UndoMarkEvery = 40 };
 struct UndoTurn {
-    int16_t key;                 // as the turn's move got it (a key code below 512)
-    uint16_t recordPos;          // the recording before the key (0 to RecordBufferSize)
-    uint32_t attemptKeys : 31;   // keys of the attempt before it
-    uint32_t movesUsed : 1;      // what reading the key took from the moves left: 0 or 1
+    int16_t key;                // as the turn's move got it (a key code below 512)
+    uint16_t recordPos;         // the recording before the key (0 to RecordBufferSize)
+    uint32_t attemptKeys : 31;  // keys of the attempt before it
+    uint32_t movesUsed : 1;     // what reading the key took from the moves left: 0 or 1
 };
 static_assert(sizeof(UndoTurn) == 8, "a turn kept for undo is 8 bytes");
 struct UndoState {

@@ -111,5 +111,6 @@ void remove_stale_writes(void) {
     if (!saveName) return;
     const std::string name = saveName;
     const size_t slash = name.rfind('/');
-    if (slash != std::string::npos) remove_stale_temporaries(slash == 0 ? "/" : name.substr(0, slash).c_str());
+    if (slash != std::string::npos)
+        remove_stale_temporaries(slash == 0 ? "/" : name.substr(0, slash).c_str());
 }

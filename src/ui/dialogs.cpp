@@ -154,13 +154,14 @@ MessageLayout message_layout(const char *text, int early) {
         m.firstY = 320 / ScaleFactor;
         m.pitch = 20 / ScaleFactor;
     }
-    const int margin = m.textX - m.box.left;
-    const int room = screen->w - 1 - margin - m.textX;
+    // The box may grow to the right as far as it stands from the left edge.
+    const int margin = m.textX - m.box.left, rightmost = screen->w - 1 - m.box.left;
+    const int room = rightmost - margin - m.textX;
     m.lines = wrap_text(f, text, room);
     m.lines.push_back(KeyLine);
     int widest = 0;
     for (const std::string &line : m.lines) widest = std::max(widest, text_length(f, line.c_str()));
-    m.box.right = std::min(screen->w - 1, std::max(m.box.right, m.textX + widest + margin));
+    m.box.right = std::min(rightmost, std::max(m.box.right, m.textX + widest + margin));
     m.box.bottom += (int)(m.lines.size() - 2) * m.pitch;
     const int over = m.box.bottom - (screen->h - 1);
     if (over > 0) {

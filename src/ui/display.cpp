@@ -25,6 +25,7 @@ DATAFILE *SpriteData = nullptr, *FontData = nullptr, *SampleData = nullptr;
 BITMAP *PlayfieldBitmap = nullptr, *KeyBarBitmap = nullptr;
 int LoadedSpriteSet = 0;
 void (*StartupFailureExit)(void) = leave_after_startup_failure;
+std::string StartupFailureLine;
 
 namespace {
 
@@ -75,10 +76,12 @@ bool usable_samples(const DATAFILE *d) {
     return has_objects(d, SampleObjects, [](int) { return DAT_SAMPLE; });
 }
 
-// Shows the box and ends the game (or, under a test's hook, returns). The
-// text goes to stderr too: the box is gone with the game.
-void startup_failure(const std::string &message) {
-    console_err("%s\n", message.c_str());
+// Shows the box and ends the game (or, under a test's hook, returns). The way
+// out prints "delvirk: cannot start: " and what (the box's text when none is
+// given) on stderr, for the launcher, a desktop or a script: the box is gone
+// with the game.
+void startup_failure(const std::string &message, const std::string &what = "") {
+    StartupFailureLine = "delvirk: cannot start: " + (what.empty() ? message : what);
     early_message_box(message.c_str());
     StartupFailureExit();
 }
@@ -92,6 +95,8 @@ std::string load_failure(const char *what, const char *path) {
 
 // The failure of the last sprite set that did not load.
 std::string SpriteFailure;
+
+std::string sprite_file(void);
 
 }  // namespace
 
@@ -151,12 +156,12 @@ void show_cover(void) {
 void create_offscreen_bitmaps(void) {
     PlayfieldBitmap = create_bitmap_ex(8, 640, 256);
     if (!PlayfieldBitmap) {
-        startup_failure("Not enough memory to create bitmap");
+        startup_failure("Not enough memory to create bitmap", "not enough memory for the playfield bitmap");
         return;
     }
     KeyBarBitmap = create_bitmap_ex(8, 640, 40);
     if (!KeyBarBitmap) {
-        startup_failure("Not enough memory to create bitmap");
+        startup_failure("Not enough memory to create bitmap", "not enough memory for the key bar bitmap");
         return;
     }
     clear_to_color(PlayfieldBitmap, 0);
@@ -175,7 +180,7 @@ void load_resources(void) {
     SampleData = load_checked("dat/samples.dat", usable_samples);
     if (!SpriteData) {
         // load_sprites has shown its box already.
-        console_err("%s\n", SpriteFailure.c_str());
+        StartupFailureLine = "delvirk: cannot start: " + SpriteFailure;
         StartupFailureExit();
         return;
     }
@@ -190,15 +195,21 @@ void load_resources(void) {
 // whole: a set that fails to load from the options menu leaves the game drawing
 // with the set it had, instead of with no sprites at all. LoadedSpriteSet always
 // names the set actually in SpriteData, so the options menu tries again next time.
-int load_sprites(void) {
+namespace {
+// The sprite file of the chosen set at the display's size.
+std::string sprite_file(void) {
     static const char *const files[2][2] = {
         {"dat/delvspr0.dat", "dat/vgaspr0.dat"},
         {"dat/delvspr1.dat", "dat/vgaspr1.dat"},
     };
-    const char *path = files[Settings.sprite == 0 ? 0 : 1][ScaleFactor == 2 ? 1 : 0];
-    DATAFILE *loaded = load_checked(path, usable_sprite_set);
+    return files[Settings.sprite == 0 ? 0 : 1][ScaleFactor == 2 ? 1 : 0];
+}
+}  // namespace
+
+int load_sprites(void) {
+    DATAFILE *loaded = load_checked(sprite_file().c_str(), usable_sprite_set);
     if (!loaded) {
-        SpriteFailure = load_failure("unable to load file", path);
+        SpriteFailure = load_failure("unable to load file", sprite_file().c_str());
         early_message_box(SpriteFailure.c_str());
         return -1;
     }
@@ -224,5 +235,8 @@ void leave_after_startup_failure(void) {
     remove_sound();
     free_resources();
     leave_window_mode();
-    exit(0);
+    // A game that could not start did not succeed: the status says so to the
+    // launcher, a desktop or a script, and the line names what was missing.
+    console_err("%s\n", StartupFailureLine.c_str());
+    exit(1);
 }

@@ -25,7 +25,8 @@ const char Screen[] = "@ :*:  X\n::O:: ##\n:   S #\n########\n";
 const char Kept[] = "   lllllll)";  // completes Screen from its start (checked below)
 
 enum { CtrlL = 12, CtrlR = 18, CtrlW = 23 };
-const int Alphabet[] = {'l', 'h', 'j', 'k', ' ', 'l', 'S', 'R', GKEY_F4, GKEY_F5, CtrlR, CtrlL, CtrlZKey, CtrlW};
+const int Alphabet[] = {'l', 'h',     'j',     'k',   ' ',   'l',      'S',
+                        'R', GKEY_F4, GKEY_F5, CtrlR, CtrlL, CtrlZKey, CtrlW};
 
 std::string file_text(const char *path) {
     std::ifstream in(path, std::ios::binary);

@@ -156,8 +156,10 @@ bool read_whole_file(const char *path, std::string *data, std::string *why) {
     const bool failed = ferror(f) != 0;
     const int error = errno;
     fclose(f);
-    if (failed) *why = strerror(error);
-    else if (data->size() > KeysFileMax) *why = "longer than 1 MiB";
+    if (failed)
+        *why = strerror(error);
+    else if (data->size() > KeysFileMax)
+        *why = "longer than 1 MiB";
     return !failed && data->size() <= KeysFileMax;
 }
 
