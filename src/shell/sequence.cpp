@@ -48,6 +48,24 @@ void take_key_letters(const char *newKeys) {
                     key_letters_problem(newKeys));
 }
 
+namespace {
+
+// The box that ends an attempt, with what Ctrl-Z on it does: a death or a quit
+// shows the death screen, and Ctrl-Z takes the end back and plays on from there,
+// which can end in a completion, a jump, or another box. *outcome comes back
+// as the attempt's final outcome. Returns 1 when the player leaves the game.
+int answer_end_boxes(ScreenOutcome *outcome, bool played) {
+    for (;;) {
+        if (*outcome == nullptr || (*outcome)[0] == '~') return 0;
+        int answer = death_screen(*outcome);
+        if (answer == 1) return 1;
+        if (answer != 2 || !played || !end_can_be_taken_back()) return 0;
+        *outcome = take_back_end(&Sequence.score);
+    }
+}
+
+}  // namespace
+
 int screen_sequence_pass(PlayScreenFunction play) {
     ScreenOutcome outcome = nullptr;
     bool played = false;
@@ -66,34 +84,24 @@ int screen_sequence_pass(PlayScreenFunction play) {
     } else {
         outcome = MISSING_SCREEN_CAUSE;
     }
+    if (answer_end_boxes(&outcome, played)) return 1;
 
-    const bool completed = played && outcome == nullptr;
-    for (;;) {
-        if (outcome != nullptr && outcome[0] == '~') {
-            CurrentScreen = jump_target(outcome) - 1;
-            outcome = nullptr;
-        }
-        if (outcome == nullptr) break;
-        int answer = death_screen(outcome);
-        if (answer == 1) return 1;
-        if (answer == 2 && played && end_can_be_taken_back()) {
-            // Ctrl-Z: the fatal move is taken back and the attempt goes on.
-            outcome = take_back_end(&Sequence.score);
-            continue;
-        }
-        CurrentScreen--;
+    // The pass is decided once, from the final outcome.
+    if (outcome != nullptr && outcome[0] == '~') {
+        CurrentScreen = jump_target(outcome);
+    } else if (outcome != nullptr) {
+        // A death: the same screen again, from the score it started with.
         if (played) Sequence.score = Game.scoreAtStart;
-        break;
-    }
-    if (completed && !screen_file_exists(CurrentScreen + 1)) {
+    } else if (!screen_file_exists(CurrentScreen + 1)) {
         // The last screen of the set: the player hears so, and the set starts
         // again (the completion already started the first screen's music).
         char text[64];
         snprintf(text, sizeof text, "Set complete! Score: %d", Sequence.score);
         message_box(text);
-        CurrentScreen = 0;
+        CurrentScreen = 1;
+    } else {
+        CurrentScreen++;
     }
-    CurrentScreen++;
     Settings.level = CurrentScreen;
     return 0;
 }
