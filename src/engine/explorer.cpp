@@ -6,6 +6,7 @@
 // the cells around are handed to the physics to settle; every kill result adds
 // to Game.killed. Keeps no state of its own.
 #include "engine/explorer.h"
+#include "engine/events.h"
 #include "engine/physics.h"
 #include "engine/recording.h"
 #include "engine/state.h"
@@ -37,6 +38,7 @@ void step_in(int x, int y, int tx, int ty) {
 // A pushed boulder, arrow or thingy landing on the big monster crushes it.
 void crush_monster_at(int bx, int by) {
     if (cell_at(bx, by) != 'M') return;
+    raise_event(EventMonsterCrushed, bx, by);
     set_cell(bx, by, ' ');
     Game.monsterX = Game.monsterY = -1;
     add_score(100);
@@ -45,6 +47,11 @@ void crush_monster_at(int bx, int by) {
 
 // Moves the explorer to (tx, ty) and the pushed symbol to (bx, by).
 void push_cells(int x, int y, int tx, int ty, int bx, int by, char pushed) {
+    const WorldEventKind kind = pushed == 'O'   ? EventPushBoulder
+                                : pushed == '^' ? EventPushBalloon
+                                : pushed == '~' ? EventPushThingy
+                                                : EventPushArrow;
+    raise_step_event(kind, tx, ty, bx, by, pushed);
     set_cell(bx, by, pushed);
     set_cell(x, y, ' ');
     set_cell(tx, ty, '@');
@@ -115,6 +122,7 @@ void teleport(int x, int y, int tx, int ty) {
         return;
     }
     set_cell(x, y, ' ');
+    raise_event(EventTeleport, Game.arrivalX, Game.arrivalY);
     Game.explorerX = Game.placedX = Game.arrivalX;
     Game.explorerY = Game.placedY = Game.arrivalY;
     set_cell(Game.arrivalX, Game.arrivalY, '@');
@@ -158,6 +166,7 @@ int move_explorer(void) {
     // A time capsule is taken first and then entered as dust; its cell is not
     // drawn as dust, the explorer is drawn there at once.
     if (cell_at(tx, ty) == 'C') {
+        raise_event(EventTimeCapsule, tx, ty);
         set_cell(tx, ty, ':');
         add_score(4);
         sound(TimeCapsule);

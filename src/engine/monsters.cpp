@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/events.h"
 #include "engine/physics.h"
 #include "engine/state.h"
 #include "screen/grid.h"
@@ -116,6 +117,7 @@ void move_baby(BabyMonster *n, int &kills) {
         n->under = ' ';
     }
     if (n->under == '+') {
+        raise_event(EventCageCatch, n->x, n->y);
         Game.score += 20;
         show_score(Game.score);
         effect(MonsterCaged);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "config/settings.h"
+#include "engine/events.h"
 #include "engine/explorer.h"
 #include "engine/monsters.h"
 #include "engine/present.h"
@@ -196,6 +197,7 @@ void finish_move_turn(void) {
 }  // namespace
 
 int move_turn(int key) {
+    WorldEvents.raised = 0;
     if (move_explorer()) return 1;
     finish_move_turn();
     if (MoveTurnHook) MoveTurnHook(key);

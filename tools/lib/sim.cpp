@@ -21,22 +21,20 @@ ScriptedPlatform Script;
 
 // The engine's globals as a run starts: no pauses, no sound, no music, no
 // solution store, messages kept quiet.
-void reset_engine(bool logging) {
+void reset_engine(void) {
     reset_play_state();
     Settings = SettingsRecord();
     Settings.pause1 = 0;
     Settings.pause2 = 0;
-    Settings.audio = logging ? 1 : 0;
+    Settings.audio = 0;
     Settings.midi = 0;
     SolutionStoreEnabled = 0;
     reset_headless();
     Headless.messagesToStderr = false;
-    Headless.log = logging;
+    Headless.log = false;
     Script = ScriptedPlatform();
     platform_use_script(&Script);
 }
-
-bool Logging = false;
 
 // Cell codes of the packed grid: two bits a cell, the commonest three symbols
 // and an escape to a byte that follows the bits.
@@ -63,7 +61,7 @@ int get16(const uint8_t *&p) {
 }  // namespace
 
 bool Sim::load(const std::string &path, int moveLimit, std::string *error) {
-    reset_engine(Logging);
+    reset_engine();
     int fileLimit = 0;
     if (load_screen_path(path.c_str(), &fileLimit) != 0) {
         *error = "cannot read " + path;
@@ -88,13 +86,6 @@ bool Sim::set_up(int moveLimit, std::string *error) {
         for (int c = 0; c < GridCols; c++)
             if (start_.grid[r][c] != '#') open_.push_back(r * GridRowBytes + c);
     return true;
-}
-
-void Sim::set_logging(bool on) {
-    Logging = on;
-    Settings.audio = on ? 1 : 0;
-    Headless.log = on;
-    Headless.events.clear();
 }
 
 void Sim::save(Snapshot *s) const { take_snapshot(s); }
