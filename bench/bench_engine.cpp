@@ -80,15 +80,7 @@ void set_up() {
     SpriteData = exists(GAME_DIR "/dat/delvspr0.dat") ? load_datafile(GAME_DIR "/dat/delvspr0.dat") : nullptr;
     if (!SpriteData) SpriteData = made_sprites(CellSize);
 
-    reset_play_state();
-    Settings = SettingsRecord();
-    Settings.pause1 = 0;
-    Settings.pause2 = 0;
-    SolutionStoreEnabled = 0;
-    CurrentScreen = 1;
-    strcpy(KeyLetters, "kjhl");
-    Script = ScriptedPlatform();
-    platform_use_script(&Script);
+    begin_headless_run(&Script);
     MoveTurnHook = count_turn;
 }
 

@@ -79,6 +79,7 @@ class RecordingBookkeeping : public ::testing::TestWithParam<BookCase> {
 protected:
     void SetUp() override {
         reset_play_state();
+        reset_recording();
         SolutionStoreEnabled = 0;
         Settings = SettingsRecord();
         strcpy(LevelDirectory, "/nonexistent");

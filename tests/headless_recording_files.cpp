@@ -29,6 +29,7 @@ protected:
         strcpy(LevelDirectory, dir.c_str());
         std::filesystem::create_directory(dir + "/solu");
         reset_play_state();
+        reset_recording();
         SolutionStoreEnabled = 1;
         Settings = SettingsRecord();
         strcpy(KeyLetters, "kjhl");

@@ -47,22 +47,16 @@ ScreenOutcome stand_in_play_screen(int *score, int moveLimit) {
 
 class SequenceTest : public TempDirTest {
 protected:
-    ScriptedPlatform script;
+    ScriptedPlatform &script = test_script();
     void SetUp() override {
         TempDirTest::SetUp();
         attempts.clear();
         calls.clear();
-        Game = GameState();
+        reset_engine();
         Sequence = ScreenSequenceState();
-        Settings = SettingsRecord();
         strcpy(LevelDirectory, "./screens");
         strcpy(KeyLetters, "wsad");
-        CurrentScreen = 1;
-        Headless = HeadlessOptions();
-        Headless.log = true;
         Headless.dialogsReadKeys = true;
-        Headless.messagesToStderr = false;
-        platform_use_script(&script);
         for (int n : {1, 5, 6, 12, 200}) add_screen(n);
     }
     void TearDown() override {

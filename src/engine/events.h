@@ -43,7 +43,7 @@ struct WorldEvent {
 };
 
 struct WorldEventRecord {
-    uint32_t raised = 0;                         // bit 1 << kind for each kind raised this turn
+    uint32_t raised = 0;                             // bit 1 << kind for each kind raised this turn
     void (*listener)(const WorldEvent &) = nullptr;  // hears every event; none in the game
 };
 extern WorldEventRecord WorldEvents;

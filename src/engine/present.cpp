@@ -12,6 +12,7 @@ int FullView = 1;
 int ReloadScreen = 0;
 int PresentationHeld = 0;
 int StatusNoticeShown = 0;
+int PromptCancelled = 0;
 
 namespace {
 
@@ -21,6 +22,14 @@ enum { FirstTileObject = 23 };
 const char NoName[] = "no name            ";
 
 }  // namespace
+
+void reset_presentation_state(void) {
+    FullView = 1;
+    ReloadScreen = 0;
+    PresentationHeld = 0;
+    StatusNoticeShown = 0;
+    PromptCancelled = 0;
+}
 
 int background_tile(int screenNumber) { return FirstTileObject + screenNumber % 5; }
 
@@ -61,8 +70,6 @@ void completion_screen_wait(void) {
     library_rest(2000);
     dialog_wait_key();
 }
-
-int PromptCancelled = 0;
 
 TextFieldStep text_field_step(char *buffer, int *count, int max) {
     int key = read_key_byte();

@@ -110,6 +110,9 @@ void stop_music(void);
 
 // --- rules both presentations keep (present.cpp) --------------------------------
 
+// The presentation's shared state as a run starts: the full view, no reload
+// asked, nothing held, no notice shown, no prompt cancelled.
+void reset_presentation_state(void);
 // Sprite object of the background tile for a screen: 23 + screen mod 5.
 int background_tile(int screenNumber);
 // Puts the placeholder "no name" (and 12 spaces) into an empty or '#' name.

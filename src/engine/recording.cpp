@@ -235,3 +235,12 @@ int solution_file_size(int n) {
     // A size beyond int (a sparse file, say) is held at its limit.
     return st.st_size > INT_MAX ? INT_MAX : (int)st.st_size;
 }
+
+void reset_recording(void) {
+    if (!RecordBuffer) allocate_record_buffer();
+    memset(RecordBuffer, 0, RecordBufferSize);
+    RecordPos = 0;
+    RecordEnd = 0;
+    PlayMode = KeyboardMode;
+    PlaybackAvailable = 0;
+}

@@ -35,6 +35,9 @@ extern int SolutionStoreEnabled;  // 0 in the replay tool: completions write no 
 
 // Allocates RecordBuffer (zeroed) and puts RecordEnd at its start.
 void allocate_record_buffer(void);
+// The recording as a run starts: an empty buffer (allocated if need be), keyboard
+// mode, nothing to play back. SolutionStoreEnabled is the caller's.
+void reset_recording(void);
 
 // Keyboard mode: call once for every key that is recorded, with the typed
 // movement letter (one of KeyLetters, cursor keys already turned into theirs) or

@@ -196,8 +196,11 @@ void finish_move_turn(void) {
 
 }  // namespace
 
-int move_turn(int key) {
+int world_turn(int key, bool usesMove) {
+    if (usesMove) use_move();
+    Game.killed = 0;
     WorldEvents.raised = 0;
+    aim(key);
     if (move_explorer()) return 1;
     finish_move_turn();
     if (MoveTurnHook) MoveTurnHook(key);

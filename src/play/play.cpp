@@ -9,6 +9,7 @@
 // this layer shows what it reports.
 #include "play/play.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +35,7 @@ enum { CtrlL = 12, CtrlR = 18, CtrlW = 23, CtrlZ = CtrlZKey };
 // turns: no copy of the world per turn is needed.
 struct UndoTurn {
     int key;          // as the turn's move got it
-    int movesUsed;    // what reading the key took from the moves left
+    int movesUsed;    // what reading the key took from the moves left: 0 or 1
     int recordPos;    // the recording before the key
     int attemptKeys;  // keys of the attempt before it
 };
@@ -72,9 +73,10 @@ int take_back_turn(void) {
     MoveTurnHook = nullptr;
     PresentationHeld = 1;
     for (const UndoTurn &t : Undo.turns) {
-        Game.movesLeft -= t.movesUsed;
-        aim(t.key);
-        if (move_turn(t.key) || Game.killed) break;  // cannot happen: these turns were survived
+        const int end = world_turn(t.key, t.movesUsed != 0);
+        // These turns were survived and did not complete the screen when played.
+        assert(end == 0 && Game.killed == 0);
+        if (end || Game.killed) break;
     }
     PresentationHeld = 0;
     MoveTurnHook = hook;
@@ -211,7 +213,7 @@ ScreenOutcome turns(void) {
         turn.key = key;
         turn.movesUsed -= Game.movesLeft;
         Undo.turns.push_back(turn);
-        if (move_turn(key)) return nullptr;
+        if (world_turn(key, false)) return nullptr;
     }
 }
 

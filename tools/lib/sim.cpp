@@ -22,18 +22,11 @@ ScriptedPlatform Script;
 // The engine's globals as a run starts: no pauses, no sound, no music, no
 // solution store, messages kept quiet.
 void reset_engine(void) {
-    reset_play_state();
-    Settings = SettingsRecord();
-    Settings.pause1 = 0;
-    Settings.pause2 = 0;
+    begin_headless_run(&Script);
     Settings.audio = 0;
     Settings.midi = 0;
-    SolutionStoreEnabled = 0;
     reset_headless();
     Headless.messagesToStderr = false;
-    Headless.log = false;
-    Script = ScriptedPlatform();
-    platform_use_script(&Script);
 }
 
 // Cell codes of the packed grid: two bits a cell, the commonest three symbols
@@ -73,7 +66,7 @@ bool Sim::load(const std::string &path, int moveLimit, std::string *error) {
 bool Sim::set_up(int moveLimit, std::string *error) {
     name_ = ScreenName;
     while (!name_.empty() && (name_.back() == '\n' || name_.back() == '\r')) name_.pop_back();
-    strcpy(KeyLetters, "kjhl");
+    strcpy(KeyLetters, "kjhl");  // the letters of Keys
     if (const char *cause = begin_attempt(0, moveLimit)) {
         *error = std::string("the screen cannot start: ") + cause;
         return false;
@@ -101,10 +94,8 @@ StepResult Sim::step(char key) {
     Script.waits.clear();
     Script.out.clear();
     Script.err.clear();
-    if (key != ' ') use_move();  // a letter uses a move, the wait does not
-    Game.killed = 0;
-    aim((unsigned char)key);
-    if (move_turn((unsigned char)key)) return Completed;
+    // A letter uses a move, the wait does not.
+    if (world_turn((unsigned char)key, key != ' ')) return Completed;
     return Game.killed ? Died : Alive;
 }
 

@@ -165,15 +165,9 @@ void forward_console(void) {
 // The engine's globals as the game has them at the start of a run, with no
 // pauses and no solution store.
 void reset_run(void) {
-    reset_play_state();
-    Settings = SettingsRecord();
-    Settings.pause1 = 0;
-    Settings.pause2 = 0;
-    SolutionStoreEnabled = 0;
+    begin_headless_run(&Script);
     reset_headless();
     Headless.messagesToStderr = true;
-    Script = ScriptedPlatform();
-    platform_use_script(&Script);
 }
 
 // Loads a recording as the game loads a solution file and starts its playback
@@ -415,7 +409,6 @@ int check_level(const Options &o) {
     int completed = 0, failed = 0, missing = 0;
     for (int n : numbers) {
         reset_run();
-        strcpy(KeyLetters, "kjhl");
         CurrentScreen = n;
         std::string path =
             (o.haveSolutions ? solutions : std::string("./solu")) + "/path." + std::to_string(n);
