@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  build-essential cmake pkg-config python3 clang-format
+  build-essential cmake pkg-config python3 clang clang-format
   liballegro4-dev
   libgtest-dev googletest libbenchmark-dev
   # game data made at build time: music, patches, samples, fonts, pictures

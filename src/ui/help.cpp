@@ -18,7 +18,7 @@
 #include <cstring>
 
 const char *const AboutLines[AboutLineCount] = {
-    "Delvirk " DELVIRK_VERSION,
+    ("Delvirk " DELVIRK_VERSION),  // one line: the name and the version
     " ",
     "A turn-based puzzle game",
     "written in C++17 on the",
