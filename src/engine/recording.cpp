@@ -1,10 +1,13 @@
 // recording.cpp: the move recording, its end markers and the solution files.
 //
 // Owns RecordBuffer, RecordPos, RecordEnd, PlayMode, PlaybackAvailable and
-// SolutionStoreEnabled. The turn loop moves RecordPos back to the start at every
-// set-up, switches PlayMode to playback for F5 and sets PlaybackAvailable after
-// F5 and after a load; every other change happens here. The buffer holds
-// movement letters in their canonical form (see recording.h).
+// SolutionStoreEnabled. Outside this file only the turn's side changes them:
+// the set-up moves RecordPos back to the start and a stopped playback returns
+// to keyboard mode (engine/turn.cpp); the turn loop (play/play.cpp) switches to
+// playback for F5, offers a playback after a load, and on undo moves RecordPos
+// and RecordEnd back to a turn's start or puts the whole recording back as it
+// was before a death; the game's start and the replay tool choose the mode. The
+// buffer holds movement letters in their canonical form (see recording.h).
 #include "engine/recording.h"
 
 #include "config/settings.h"
