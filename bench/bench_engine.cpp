@@ -23,7 +23,7 @@
 #include "screen/grid.h"
 #include "ui/display.h"
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 #ifndef GAME_DIR
 #define GAME_DIR "."

@@ -12,7 +12,7 @@
 #include "platform/manifest.h"
 #include <allegro/internal/aintern.h>
 #include "config/music.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "ui/display.h"
 #include "config/settings.h"
 

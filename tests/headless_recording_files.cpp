@@ -16,7 +16,7 @@
 #include "headless/headless.h"
 #include "config/settings.h"
 #include "config/music.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/scripted.h"
 #include "screen/grid.h"
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "shell/shell.h"
 #include "support/headless_fixture.h"
 #include "support/tempdir.h"

@@ -12,7 +12,7 @@
 #include "engine/events.h"
 #include "engine/state.h"
 #include "screen/grid.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 // Four sweeps from the corners of the block cover the 24 cells around the
 // bomb's own cell.

@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 #include "screen/grid.h"
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ void push_thingy(int x, int y, int tx, int ty) {
 void teleport(int x, int y, int tx, int ty) {
     set_cell(tx, ty, ' ');
     if (Game.arrivalX == -1) {
-        console_out("Teleport out of order");
+        console_note("Teleport out of order");
         return;
     }
     set_cell(x, y, ' ');
@@ -128,7 +128,7 @@ void teleport(int x, int y, int tx, int ty) {
     set_cell(Game.arrivalX, Game.arrivalY, '@');
     add_score(20);
     show_score(Game.score);
-    draw_grid(ScreenGrid);
+    draw_grid(ScreenGrid, CurrentScreen);
     Game.teleported = 1;
     Game.killed += settle_cell(tx, ty);
     // Around the origin: the first kill stops the series.

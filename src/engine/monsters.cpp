@@ -15,7 +15,7 @@
 #include "engine/state.h"
 #include "screen/grid.h"
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 MonsterListRecord MonsterList;
 int MonsterAllocationsAllowed = -1;

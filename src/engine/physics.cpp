@@ -28,7 +28,7 @@
 #include "platform/platform.h"
 #include "screen/grid.h"
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 int InMotion = 0;
 

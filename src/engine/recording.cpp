@@ -11,7 +11,7 @@
 #include "engine/recording.h"
 
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "platform/atomic_file.h"
 #include "platform/platform.h"
 #include "platform/regular_file.h"
@@ -80,7 +80,7 @@ int record_byte(char b) {
     if (PlaybackAvailable) {
         // The recording F5 would play is being overwritten.
         PlaybackAvailable = 0;
-        draw_key_bar();
+        draw_key_bar(PlaybackAvailable);
     }
     return 1;
 }
@@ -157,18 +157,17 @@ void solution_file_name(char *buffer, int size, int n) {
     snprintf(buffer, size, "%s/solu/path.%d", LevelDirectory, n);
 }
 
-// The screen's own file for n > 0, else the name the player types at the prompt.
-static void choose_solution_name(char *name, int n, void (*ask)(char *)) {
-    if (n > 0)
-        solution_file_name(name, FileNameSize, n);
-    else
-        ask(name);
+// The screen's own file for n > 0, else the name the player types at the
+// prompt; false when the prompt was left with ESC.
+static bool choose_solution_name(char *name, int n, bool (*ask)(char *)) {
+    if (n < 1) return ask(name);
+    solution_file_name(name, FileNameSize, n);
+    return true;
 }
 
 int write_solution(int n) {
     char name[FileNameSize];
-    choose_solution_name(name, n, ask_save_solution_name);
-    if (n < 1 && PromptCancelled) return -1;  // the prompt was left with ESC: nothing is written
+    if (!choose_solution_name(name, n, ask_save_solution_name)) return -1;  // ESC: nothing is written
     std::string bytes;
     int end = RecordEnd < RecordBufferSize ? RecordEnd : RecordBufferSize;
     for (int i = 0; i < end; i++)
@@ -225,8 +224,7 @@ int read_solution_file(const char *path, int ownFile) {
 
 int read_solution(int n) {
     char name[FileNameSize];
-    choose_solution_name(name, n, ask_load_solution_name);
-    if (n < 1 && PromptCancelled) return -1;  // the prompt was left with ESC: nothing is read
+    if (!choose_solution_name(name, n, ask_load_solution_name)) return -1;  // ESC: nothing is read
     return read_solution_file(name, n > 0);
 }
 

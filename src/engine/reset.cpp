@@ -7,7 +7,7 @@
 #include "engine/events.h"
 #include "engine/monsters.h"
 #include "engine/physics.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "engine/recording.h"
 #include "engine/state.h"
 #include "platform/platform.h"

@@ -15,7 +15,7 @@
 #include "engine/events.h"
 #include "engine/explorer.h"
 #include "engine/monsters.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "engine/recording.h"
 #include "platform/platform.h"
 #include "screen/grid.h"
@@ -96,8 +96,9 @@ ScreenOutcome begin_attempt(int score, int moveLimit) {
 }
 
 void redraw_attempt(void) {
-    redraw_screen(Game.movesLeft, CurrentScreen, Game.score, Game.diamondsCollected, Game.diamondsNeeded,
-                  ScreenGrid);
+    follow_target(Game.explorerX, Game.explorerY);
+    redraw_screen(ScreenPicture{Game.movesLeft, CurrentScreen, Game.score, Game.diamondsCollected,
+                                Game.diamondsNeeded, PlaybackAvailable, ScreenGrid, ScreenName});
     Game.targetX = Game.explorerX;
     Game.targetY = Game.explorerY;
     Game.teleported = 0;
@@ -167,6 +168,7 @@ void aim(int key) {
     if (key == (unsigned char)KeyLetters[2] && Game.explorerX > 0) Game.targetX--;
     if (key == (unsigned char)KeyLetters[1] && Game.explorerY < GridRows - 1) Game.targetY++;
     if (key == (unsigned char)KeyLetters[0] && Game.explorerY > 0) Game.targetY--;
+    follow_target(Game.targetX, Game.targetY);
 }
 
 namespace {
@@ -187,6 +189,7 @@ void finish_move_turn(void) {
     if (Game.teleported == 1) {
         Game.targetX = Game.explorerX;
         Game.targetY = Game.explorerY;
+        follow_target(Game.targetX, Game.targetY);
         draw_cell(Game.explorerY, Game.explorerX, '@');
         if (Settings.audio) play_sound(TeleportArrival);
         Game.teleported = 0;

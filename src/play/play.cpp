@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "engine/recording.h"
 #include "engine/savegame.h"
 #include "engine/snapshot.h"
@@ -100,14 +100,12 @@ void keep_end_for_undo(bool quit) {
 
 void set_jump(int screenNumber) { snprintf(Game.causeText, CauseTextSize, "~%d", screenNumber); }
 
-// The saved game's file name: SAVENAME when it is set, else the typed name.
-// SAVENAME, or the name typed at the prompt; nullptr when the prompt was left
-// with ESC.
-const char *save_name(char *buffer, void (*ask)(char *)) {
+// The saved game's file name: SAVENAME when it is set, else the name typed at
+// the prompt; nullptr when the prompt was left with ESC.
+const char *save_name(char *buffer, bool (*ask)(char *)) {
     const char *env = getenv("SAVENAME");
     if (env) return env;
-    ask(buffer);
-    return PromptCancelled ? nullptr : buffer;
+    return ask(buffer) ? buffer : nullptr;
 }
 
 enum CommandResult { NotCommand, Handled, EndsAttempt };
@@ -142,12 +140,11 @@ CommandResult command(int key) {
         if (PlaybackAvailable != 0) {
             PlayMode = PlaybackMode;
             PlaybackAvailable = 0;
-            draw_key_bar();
+            draw_key_bar(PlaybackAvailable);
         }
         return Handled;
     case GKEY_F6:
-        options_menu();
-        if (!ReloadScreen) return Handled;
+        if (!options_menu()) return Handled;
         set_jump(Settings.level);
         // A level the set does not have starts screen 1 and its music instead.
         if (Settings.midi && screen_file_exists(Settings.level)) start_music();
@@ -168,12 +165,12 @@ CommandResult command(int key) {
             message_box("First press F4 to restart");
         } else {
             if (read_solution(CurrentScreen) >= 0) PlaybackAvailable = 1;
-            draw_key_bar();
+            draw_key_bar(PlaybackAvailable);
         }
         return Handled;
     case CtrlR:
         if (read_solution(0) >= 0) PlaybackAvailable = 1;
-        draw_key_bar();
+        draw_key_bar(PlaybackAvailable);
         return Handled;
     case CtrlW: write_solution(-1); return Handled;
     default: return NotCommand;

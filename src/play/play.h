@@ -3,7 +3,7 @@
 //
 // This is the layer between the world's turn (engine/) and the program shell:
 // the game and the headless build run the same loop, each with its own
-// presentation behind engine/present.h.
+// presentation behind present/present.h.
 #pragma once
 #include "engine/state.h"
 #include "screen/notice.h"

@@ -2,7 +2,7 @@
 // screen sequence until the player leaves on the death screen.
 #include "config/music.h"
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "engine/recording.h"
 #include "play/play.h"
 #include "screen/grid.h"
@@ -15,6 +15,7 @@
 
 int main(int argc, char **argv) {
     allocate_record_buffer();
+    keep_level_of(&CurrentScreen);
     int status = handle_command_line(argc, argv);
     if (status >= 0) return status;
     take_key_letters(getenv("NEWKEYS"));

@@ -4,7 +4,7 @@
 #include "shell/shell.h"
 
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "platform/platform.h"
 #include "play/play.h"
 #include "screen/grid.h"

@@ -29,8 +29,7 @@ static SAMPLE *effect_sample(int n) {
     return (SAMPLE *)SampleData[n].dat;
 }
 
-void play_sound(int n) {
-    if (PresentationHeld) return;
+void present_play_sound(int n) {
     SAMPLE *s = effect_sample(n);
     // Volume 150 and pan 55 put the effects a little left of centre and below
     // the music; frequency 1000 is the sample's own pitch.

@@ -8,7 +8,7 @@
 #include "play/play.h"
 #include "screen/grid.h"
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 static ScriptedPlatform Script;
 

@@ -25,7 +25,7 @@
 #include "platform/scripted.h"
 #include "screen/grid.h"
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 namespace {
 
