@@ -61,7 +61,7 @@ int place_marker(int index) {
 }
 
 bool kept_in_file(char b) {
-    return b == 'h' || b == 'j' || b == 'k' || b == 'l' || b == ' ' || b == EndMarker;
+    return b == 'h' || b == 'j' || b == 'k' || b == 'l' || b == KEY_WAIT || b == EndMarker;
 }
 
 }  // namespace

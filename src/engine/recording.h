@@ -21,9 +21,10 @@
 // Every end marker lies inside the buffer: a marker that would go past its end
 // goes on its last byte, one that would go before its start on its first byte.
 #pragma once
+#include "platform/platform.h"
 
 enum { RecordBufferSize = 8192, SolutionReadMax = RecordBufferSize - 1 };
-enum { EndMarker = ')' };
+enum { EndMarker = KEY_END_MARKER };
 enum { KeyboardMode = 1, PlaybackMode = 2 };
 
 extern char *RecordBuffer;        // RecordBufferSize bytes, allocated at start-up

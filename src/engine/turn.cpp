@@ -138,7 +138,7 @@ KeyResult played_key(int *key) {
     }
     int b = play_next_byte();
     wait_ms(Settings.pause2);
-    if (b != ' ' && b != EndMarker && b != 0) use_move();
+    if (b != KEY_WAIT && b != EndMarker && b != 0) use_move();
     if (b == 0) b = EndMarker;
     *key = b;
     return GotKey;

@@ -26,8 +26,6 @@
 
 namespace {
 
-enum { CtrlL = 12, CtrlR = 18, CtrlW = 23, CtrlZ = CtrlZKey };
-
 // Undo: the world at the point undo goes back to (the attempt's start, or the
 // game restored since), and every world turn after it. The engine is
 // deterministic, so the world before the last turn is the base with all the
@@ -124,7 +122,7 @@ CommandResult command(int key) {
         set_cause("quitting the game");
         keep_end_for_undo(true);
         return EndsAttempt;
-    case CtrlZ:
+    case KEY_UNDO:
         // Undo belongs to keyboard play; a key typed during a playback stops it
         // first, so Ctrl-Z then takes back the last turn played.
         if (PlayMode == KeyboardMode && take_back_turn() != 0) console_out("\a");
@@ -133,7 +131,7 @@ CommandResult command(int key) {
         FullView = 1 - FullView;
         if (FullView == 1) clear_below_playfield();
         return Handled;
-    case EndMarker:
+    case KEY_END_MARKER:
         if (PlayMode == PlaybackMode) end_playback_at_marker();
         return Handled;
     case GKEY_F5:
@@ -149,8 +147,8 @@ CommandResult command(int key) {
         // A level the set does not have starts screen 1 and its music instead.
         if (Settings.midi && screen_file_exists(Settings.level)) start_music();
         return EndsAttempt;
-    case 'S': save_game(CurrentScreen, Game.score, Settings.audio, Game.movesLeft); return Handled;
-    case 'R': {
+    case KEY_SAVE: save_game(CurrentScreen, Game.score, Settings.audio, Game.movesLeft); return Handled;
+    case KEY_RESTORE: {
         SavedExplorerState restored;
         if (restore_game(&CurrentScreen, &Game.score, &Settings.audio, &Game.movesLeft, &restored) == 0) {
             static_cast<SavedExplorerState &>(Game) = restored;
@@ -160,7 +158,7 @@ CommandResult command(int key) {
         redraw_attempt();
         return Handled;
     }
-    case CtrlL:
+    case KEY_LOAD_OWN_SOLUTION:
         if (RecordPos != 0) {
             message_box("First press F4 to restart");
         } else {
@@ -168,11 +166,11 @@ CommandResult command(int key) {
             draw_key_bar(PlaybackAvailable);
         }
         return Handled;
-    case CtrlR:
+    case KEY_LOAD_SOLUTION:
         if (read_solution(0) >= 0) PlaybackAvailable = 1;
         draw_key_bar(PlaybackAvailable);
         return Handled;
-    case CtrlW: write_solution(-1); return Handled;
+    case KEY_WRITE_RECORDING: write_solution(-1); return Handled;
     default: return NotCommand;
     }
 }
@@ -206,7 +204,7 @@ ScreenOutcome turns(void) {
         // Every key that gives the world a turn is in the recording, so that the
         // recording replays the attempt: a typed key other than a movement
         // letter is recorded as a space, the recorded way to wait.
-        if (typed && !is_letter(key)) record_byte(' ');
+        if (typed && !is_letter(key)) record_byte(KEY_WAIT);
         turn.key = key;
         turn.movesUsed -= Game.movesLeft;
         Undo.turns.push_back(turn);

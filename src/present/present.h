@@ -11,6 +11,7 @@
 // answer, the placeholder of an unnamed screen, a screen's background tile and
 // the text field. So the two presentations differ only in what they draw.
 #pragma once
+#include "platform/platform.h"
 #include "screen/grid.h"
 
 // --- what a presentation is told [shared] -------------------------------------
@@ -179,7 +180,7 @@ void message_box_wait(void);
 // The death screen's answer: keys typed in the first half second are dropped,
 // then the next key is read; 1 for ESC (leave the game), 2 for Ctrl-Z (take
 // the last move back), else 0.
-enum { CtrlZKey = 26 };
+enum { CtrlZKey = KEY_UNDO };
 int death_screen_answer(void);
 // The completion screen stays at least two seconds, then one key closes it; a
 // key typed meanwhile is not dropped.

@@ -129,7 +129,7 @@ enum : long { ScoreBound = 1000000000L, ScreenBound = 1000000L };
 // The most a key file can hold; longer ones are refused rather than read without end.
 enum : size_t { KeysFileMax = 1u << 20 };
 
-bool refused(int code) { return code == 12 || code == 18 || code == 23 || code == 82 || code == 83; }
+bool refused(int code) { return key_touches_files(code); }
 
 // The keys and letters that would open a prompt or touch a file.
 bool check_refused(const std::string &bytes, const char *where) {
