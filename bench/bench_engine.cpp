@@ -231,7 +231,8 @@ void BM_PlayBackSolutions(benchmark::State &state) {
             Script = ScriptedPlatform();
             int moveLimit = 0;
             read_screen(n, &moveLimit);
-            read_solution_file((solutions + "/path." + std::to_string(n)).c_str(), 0);
+            FileNotice notice;
+            read_solution_file((solutions + "/path." + std::to_string(n)).c_str(), 0, &notice);
             PlayMode = PlaybackMode;
             PlaybackAvailable = 0;
             CurrentScreen = n;

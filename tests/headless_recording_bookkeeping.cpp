@@ -122,7 +122,11 @@ TEST_P(RecordingBookkeeping, FollowsTheSteps) {
             PlayMode = PlaybackMode;
             PlaybackAvailable = 0;
             break;
-        case 'C': complete_recording(1); break;
+        case 'C': {
+            FileNotice notice;
+            complete_recording(1, &notice);
+            break;
+        }
         default: record_byte(*s); break;
         }
     }

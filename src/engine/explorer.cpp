@@ -146,15 +146,11 @@ void draw_open_exits(void) {
             if (ScreenGrid[r][c] == 'X') draw_cell(r, c, 'X');
 }
 
+// The world's part of a completion; the turn loop does the rest (the
+// recording's end, the solution file and its box, the next level's music).
 void complete_screen(void) {
     add_score(250);
     show_score(Game.score);  // the status agrees with the score the boxes report
-    const int screen = CurrentScreen;
-    complete_recording(screen);
-    // After the last screen of the set the game goes on at its first screen, with
-    // that screen's music.
-    Settings.level = screen_file_exists(screen + 1) ? screen + 1 : 1;
-    if (Settings.midi) start_music();
 }
 
 }  // namespace

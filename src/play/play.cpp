@@ -208,7 +208,10 @@ ScreenOutcome turns(void) {
         turn.key = key;
         turn.movesUsed -= Game.movesLeft;
         Undo.turns.push_back(turn);
-        if (world_turn(key, false)) return nullptr;
+        if (world_turn(key, false)) {
+            finish_completion(CurrentScreen);
+            return nullptr;
+        }
     }
 }
 
@@ -245,6 +248,51 @@ ScreenOutcome take_back_end(int *score) {
     ScreenOutcome outcome = turns();
     *score = Game.score;
     return outcome;
+}
+
+void finish_completion(int screenNumber) {
+    FileNotice notice;
+    const int kind = complete_recording(screenNumber, &notice);
+    if (notice.channel != FileNotice::None)
+        show_notice(notice);
+    else
+        completion_screen(kind);
+    // After the last screen of the set the game goes on at its first screen, with
+    // that screen's music.
+    Settings.level = screen_file_exists(screenNumber + 1) ? screenNumber + 1 : 1;
+    if (Settings.midi) start_music();
+}
+
+namespace {
+
+enum { SolutionNameSize = 256 };
+
+// The screen's own file for n > 0, else the name the player types at the
+// prompt; false when the prompt was left with ESC.
+bool choose_solution_name(char *name, int n, bool (*ask)(char *)) {
+    if (n < 1) return ask(name);
+    solution_file_name(name, SolutionNameSize, n);
+    return true;
+}
+
+}  // namespace
+
+int write_solution(int n) {
+    char name[SolutionNameSize];
+    if (!choose_solution_name(name, n, ask_save_solution_name)) return -1;  // ESC: nothing is written
+    FileNotice notice;
+    const int result = write_solution_file(name, &notice);
+    show_notice(notice);
+    return result;
+}
+
+int read_solution(int n) {
+    char name[SolutionNameSize];
+    if (!choose_solution_name(name, n, ask_load_solution_name)) return -1;  // ESC: nothing is read
+    FileNotice notice;
+    const int result = read_solution_file(name, n > 0, &notice);
+    show_notice(notice);
+    return result;
 }
 
 void show_notice(const FileNotice &notice) {

@@ -23,6 +23,21 @@ ScreenOutcome take_back_end(int *score);
 // standard error.
 void show_notice(const FileNotice &notice);
 
+// What follows the walk into the exit: the recording's end and the screen's
+// solution file (complete_recording), then the completion box or the notice
+// of a failed write, then the next screen's level (screen 1 after the set's
+// last) and its music.
+void finish_completion(int screenNumber);
+
+// Solution files: n > 0 the screen's own file "<LevelDirectory>/solu/path.<n>",
+// n < 1 a name asked for with the solution prompts (ESC there: nothing is
+// read or written, -1 without a box). Each shows what the file code reports.
+// write_solution: 0, or -1 after the failure's box and line on stderr.
+int write_solution(int n);
+// read_solution: the number of bytes loaded, or -1 after its box (the
+// recording unchanged). The turn loop then offers the playback.
+int read_solution(int n);
+
 // Reads screen n of the level directory (load_screen_file) and shows the box of
 // a file that cannot be opened. Returns 0 or -1.
 int read_screen(int screenNumber, int *moveLimit);

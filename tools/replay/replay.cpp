@@ -173,7 +173,10 @@ void reset_run(void) {
 // Loads a recording as the game loads a solution file and starts its playback
 // as F5 does. Returns false (with a message) for an unreadable file.
 bool start_playback(const char *path, const char *where) {
-    if (read_solution_file(path, 0) < 0) {
+    FileNotice notice;
+    const int read = read_solution_file(path, 0, &notice);
+    show_notice(notice);
+    if (read < 0) {
         forward_console();
         fprintf(stderr, "delvirk-replay: cannot read %s\n", path);
         return false;
