@@ -8,7 +8,8 @@
 # includes the other, and nothing but the shell's main.cpp (the game) includes
 # ui/. ui/ includes nothing of engine/ and names none of the play globals that
 # screen/ and config/ declare (the grid, its name, the screen number, the
-# letters, the level directory): what it draws comes through the seam's calls.
+# letters, the level directory): what it draws comes through the seam's calls;
+# only the options menu and the start-up and way out read the settings.
 # Prints every include or name that breaks this and exits 1, else exits 0.
 set -euo pipefail
 src="${1:-$(cd "$(dirname "$0")/.." && pwd)/src}"
@@ -53,5 +54,16 @@ while IFS=: read -r file line text; do
     bad=1
   fi
 done < <(grep -HnE '\b(CurrentScreen|ScreenGrid|ScreenName|KeyLetters|LevelDirectory)\b' "$src"/ui/*.h "$src"/ui/*.cpp 2>/dev/null || true)
+# The settings are read in ui/ only by the options menu, which edits them, and
+# by the start-up and the way out, which choose the display mode and write the
+# settings file; everything else gets them as arguments.
+while IFS=: read -r file line text; do
+  code=${text%%//*}
+  case "$(basename "$file")" in options.cpp | startup.cpp) continue ;; esac
+  if grep -qE '\bSettings\b' <<<"$code"; then
+    echo "${file#"$src"/}:$line: ui/ reads the settings behind the seam ($text)"
+    bad=1
+  fi
+done < <(grep -HnE '\bSettings\b' "$src"/ui/*.h "$src"/ui/*.cpp 2>/dev/null || true)
 if [[ $bad -eq 0 ]]; then echo "include order: every include between the folders points one way; ui/ reads no play global"; fi
 exit $bad

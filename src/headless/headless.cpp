@@ -125,5 +125,5 @@ void show_about(void) { log_event(PresentEvent::About); }
 
 // Sound: nothing is played.
 void present_play_sound(int n) { log_event(PresentEvent::Sound, n); }
-void start_music(void) { log_event(PresentEvent::Music, Settings.level); }
+void start_music(int level) { log_event(PresentEvent::Music, level); }
 void stop_music(void) { log_event(PresentEvent::StopMusic); }

@@ -145,7 +145,7 @@ CommandResult command(int key) {
         if (!options_menu()) return Handled;
         set_jump(Settings.level);
         // A level the set does not have starts screen 1 and its music instead.
-        if (Settings.midi && screen_file_exists(Settings.level)) start_music();
+        if (Settings.midi && screen_file_exists(Settings.level)) start_music(Settings.level);
         return EndsAttempt;
     case KEY_SAVE: save_game(CurrentScreen, Game.score, Settings.audio, Game.movesLeft); return Handled;
     case KEY_RESTORE: {
@@ -260,7 +260,7 @@ void finish_completion(int screenNumber) {
     // After the last screen of the set the game goes on at its first screen, with
     // that screen's music.
     Settings.level = screen_file_exists(screenNumber + 1) ? screenNumber + 1 : 1;
-    if (Settings.midi) start_music();
+    if (Settings.midi) start_music(Settings.level);
 }
 
 namespace {

@@ -26,14 +26,13 @@ extern int PresentationHeld;
 // What a presentation draws beyond each call's own arguments, as the calls
 // told it: the screen whose background tile the field has, whether the exit
 // shows open, the cell the zoomed window follows, whether F5 has something to
-// play, and the grid and name last given. Only the shared calls change it.
+// play, and the grid last given. Only the shared calls change it.
 struct PlayView {
     int screenNumber = 1;
     bool exitOpen = false;
     int targetX = 0, targetY = 0;
     int playbackAvailable = 0;
     const char (*grid)[GridRowBytes] = nullptr;
-    char *name = nullptr;
 };
 const PlayView &play_view(void);
 
@@ -156,8 +155,9 @@ enum SoundEffect {
     SoundEffectCount = 14
 };
 
-// Frees the current screen track and plays the one for the level setting.
-void start_music(void);
+// Frees the current screen track and plays the one for the level (its entry
+// of the music list).
+void start_music(int level);
 // Stops and frees the current screen track.
 void stop_music(void);
 

@@ -62,7 +62,6 @@ void redraw_screen(const ScreenPicture &picture) {
     View.exitOpen = picture.diamondsCollected >= picture.diamondsNeeded;
     View.playbackAvailable = picture.playbackAvailable;
     View.grid = picture.grid;
-    View.name = picture.name;
     present_redraw_screen(picture);
 }
 

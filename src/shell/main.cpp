@@ -31,11 +31,11 @@ int main(int argc, char **argv) {
     show_title();
     set_game_display();
     create_offscreen_bitmaps();
-    load_resources();
+    load_resources(Settings.sprite);
     PlayMode = KeyboardMode;
     // A starting level the set does not have: the sequence starts screen 1 and
     // its music.
-    if (Settings.midi != 0 && screen_file_exists(Settings.level)) start_music();
+    if (Settings.midi != 0 && screen_file_exists(Settings.level)) start_music(Settings.level);
 
     run_screen_sequence(play_screen);
     leave_game();

@@ -75,7 +75,7 @@ int screen_sequence_pass(PlayScreenFunction play) {
         // starts again, with the first screen's level and music.
         CurrentScreen = 1;
         Settings.level = 1;
-        if (Settings.midi) start_music();
+        if (Settings.midi) start_music(Settings.level);
         read = read_screen(CurrentScreen, &Sequence.moveLimit);
     }
     if (read == 0) {

@@ -102,7 +102,7 @@ int options_menu_close(const OptionsMenu *menu) {
     if (v[OptMusic] != Settings.midi) {
         Settings.midi = v[OptMusic];
         if (Settings.midi)
-            start_music();
+            start_music(Settings.level);
         else
             stop_music();
     }
@@ -111,7 +111,7 @@ int options_menu_close(const OptionsMenu *menu) {
     if (LoadedSpriteSet != Settings.sprite) {
         // A set that cannot be loaded leaves the old sprites in SpriteData (after
         // its message), and the setting goes back to the set still in use.
-        if (load_sprites() != 0) Settings.sprite = LoadedSpriteSet;
+        if (load_sprites(Settings.sprite) != 0) Settings.sprite = LoadedSpriteSet;
         if (play_view().grid) draw_grid(play_view().grid, play_view().screenNumber);
     }
     return reload;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "config/settings.h"
 #include "platform/platform.h"
 #include "screen/symbols.h"
 #include "ui/display.h"
