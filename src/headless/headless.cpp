@@ -71,6 +71,7 @@ void message_box(const char *text) {
 
 int death_screen(const char *cause) {
     log_event(PresentEvent::Death, 0, 0, 0, cause);
+    if (Headless.deathBoxTakesTheNextKey) return read_key() == CtrlZKey ? 2 : 0;
     if (!Headless.dialogsReadKeys) return Headless.deathAnswer;
     return death_screen_answer();
 }

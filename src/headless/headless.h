@@ -49,8 +49,11 @@ struct HeadlessOptions {
     std::string promptAnswer;      // what the file-name prompts return
     bool messagesToStderr = true;  // message boxes also print on stderr
     int deathAnswer = 1;           // death_screen's answer when it reads no key
-    int optionsReload = 0;         // options_menu returns this
-    int optionsLevel = 0;          // and, when not 0, the level setting to this
+    // The replay tool's box: the next key answers it at once, Ctrl-Z taking
+    // the end back and any other key (or none left) ending the attempt there.
+    bool deathBoxTakesTheNextKey = false;
+    int optionsReload = 0;  // options_menu returns this
+    int optionsLevel = 0;   // and, when not 0, the level setting to this
 };
 
 extern HeadlessOptions Headless;

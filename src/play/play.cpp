@@ -250,6 +250,16 @@ ScreenOutcome take_back_end(int *score) {
     return outcome;
 }
 
+int answer_end_boxes(ScreenOutcome *outcome, int *score, bool played) {
+    for (;;) {
+        if (*outcome == nullptr || (*outcome)[0] == '~') return 0;
+        int answer = death_screen(*outcome);
+        if (answer == 1) return 1;
+        if (answer != 2 || !played || !end_can_be_taken_back()) return 0;
+        *outcome = take_back_end(score);
+    }
+}
+
 void finish_completion(int screenNumber) {
     FileNotice notice;
     const int kind = complete_recording(screenNumber, &notice);

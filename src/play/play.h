@@ -19,6 +19,14 @@ ScreenOutcome play_screen(int *score, int moveLimit);
 int end_can_be_taken_back(void);
 ScreenOutcome take_back_end(int *score);
 
+// The box that ends an attempt, with what Ctrl-Z on it does: a death or a quit
+// shows the death screen, and Ctrl-Z there (when the attempt was played and
+// its end can be taken back) takes the end back and plays on, which can end
+// in a completion, a jump, or another box. *outcome comes back as the
+// attempt's final outcome and *score as play_screen gives it. Returns 1 when
+// the player chose to leave the game.
+int answer_end_boxes(ScreenOutcome *outcome, int *score, bool played);
+
 // Shows a file notice where it belongs: a message box, the prompt line or
 // standard error.
 void show_notice(const FileNotice &notice);

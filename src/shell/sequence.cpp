@@ -48,24 +48,6 @@ void take_key_letters(const char *newKeys) {
                     key_letters_problem(newKeys));
 }
 
-namespace {
-
-// The box that ends an attempt, with what Ctrl-Z on it does: a death or a quit
-// shows the death screen, and Ctrl-Z takes the end back and plays on from there,
-// which can end in a completion, a jump, or another box. *outcome comes back
-// as the attempt's final outcome. Returns 1 when the player leaves the game.
-int answer_end_boxes(ScreenOutcome *outcome, bool played) {
-    for (;;) {
-        if (*outcome == nullptr || (*outcome)[0] == '~') return 0;
-        int answer = death_screen(*outcome);
-        if (answer == 1) return 1;
-        if (answer != 2 || !played || !end_can_be_taken_back()) return 0;
-        *outcome = take_back_end(&Sequence.score);
-    }
-}
-
-}  // namespace
-
 int screen_sequence_pass(PlayScreenFunction play) {
     ScreenOutcome outcome = nullptr;
     bool played = false;
@@ -84,7 +66,7 @@ int screen_sequence_pass(PlayScreenFunction play) {
     } else {
         outcome = MISSING_SCREEN_CAUSE;
     }
-    if (answer_end_boxes(&outcome, played)) return 1;
+    if (answer_end_boxes(&outcome, &Sequence.score, played)) return 1;
 
     // The pass is decided once, from the final outcome.
     if (outcome != nullptr && outcome[0] == '~') {

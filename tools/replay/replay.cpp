@@ -368,11 +368,9 @@ int play_one(const Options &o) {
     ScreenOutcome outcome = play_screen(&score, moveLimit);
     // A Ctrl-Z after a death answers its box as in the game: the fatal move is
     // taken back and the attempt goes on.
-    while (outcome && outcome[0] != '~' && !Script.keys.empty() && Script.keys.front().code == CtrlZKey &&
-           end_can_be_taken_back()) {
-        Script.keys.pop_front();
-        outcome = take_back_end(&score);
-    }
+    Headless.deathBoxTakesTheNextKey = true;
+    answer_end_boxes(&outcome, &score, true);
+    Headless.deathBoxTakesTheNextKey = false;
     MoveTurnHook = nullptr;
     fflush(stdout);
     forward_console();
