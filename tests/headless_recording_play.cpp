@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/present.h"
+#include "present/present.h"
 #include "support/tempdir.h"
 #include "engine/recording.h"
+#include "play/play.h"
 #include "platform/platform.h"
 #include "config/settings.h"
 #include "support/headless_fixture.h"

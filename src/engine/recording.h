@@ -11,7 +11,7 @@
 // movement letter into its canonical letter and play_next_byte turns it back, so
 // recordings and solution files keep their moves under any movement keys.
 //
-// RecordEnd is one past the last byte that write_solution writes:
+// RecordEnd is one past the last byte that write_solution_file writes:
 //  - after a recorded byte, RecordPos (the recording ends with its newest key);
 //  - after an end marker was placed (restart, death, completion), one past the
 //    marker, so a written file replays exactly what F5 would replay;
@@ -23,8 +23,11 @@
 #pragma once
 #include <vector>
 
+#include "platform/platform.h"
+#include "screen/notice.h"
+
 enum { RecordBufferSize = 8192, SolutionReadMax = RecordBufferSize - 1 };
-enum { EndMarker = ')' };
+enum { EndMarker = KEY_END_MARKER };
 enum { KeyboardMode = 1, PlaybackMode = 2 };
 
 extern char *RecordBuffer;        // RecordBufferSize bytes, allocated at start-up
@@ -36,6 +39,9 @@ extern int SolutionStoreEnabled;  // 0 in the replay tool: completions write no 
 
 // Allocates RecordBuffer (zeroed) and puts RecordEnd at its start.
 void allocate_record_buffer(void);
+// The recording as a run starts: an empty buffer (allocated if need be), keyboard
+// mode, nothing to play back. SolutionStoreEnabled is the caller's.
+void reset_recording(void);
 
 // Keyboard mode: call once for every key that is recorded, with the typed
 // movement letter (one of KeyLetters, cursor keys already turned into theirs) or
@@ -78,64 +84,58 @@ void end_playback_at_marker(void);
 // PlaybackAvailable := 0, the end marker right after the last key (RecordPos
 // stays on it), the ScreenCompleted sound when audio is on. The keys of the
 // attempt followed by the marker become the screen's solution file when there
-// is none (first-solution message) or when the old file's size - 5 is above the
-// number of keys (better-solution message); otherwise nothing is written or
-// shown. The message follows only a file that was written: a failed write shows
-// its own box instead. A recording that filled the buffer (it lost keys, so its
-// file would not replay) is never stored; the completion box says so
-// (SolutionTooLong). With SolutionStoreEnabled 0 no file is written, the
-// messages are the same.
-//
-// A kept file counts only when it still completes the screen from its start (a
-// stale one is replaced as if there were none), and new keys replace it only
-// when they complete the screen from its start too: after a restored game or a
-// load in the middle of the attempt they may not, and then nothing is stored
-// and the box says so (SolutionNotFromStart).
-void complete_recording(int screenNumber);
+// is none (FirstSolution) or when the old file's size - 5 is above the number
+// of keys (BetterSolution); otherwise nothing is written (SolutionKept). A
+// recording that filled the buffer (it lost keys, so its file would not
+// replay) is never stored (SolutionTooLong). A kept file counts only when it
+// still completes the screen from its start (a stale one is replaced as if it
+// were longer), and new keys replace it only when they complete the screen from
+// its start too: after a restored game or a load in the middle of the attempt
+// they may not, and then nothing is stored (SolutionNotFromStart). Returns the
+// completion box's kind;
+// a failed write fills *notice instead, and then no box is to be shown. With
+// SolutionStoreEnabled 0 no file is written, the kinds are the same. The
+// solution files never show anything themselves: the turn loop shows the box
+// or the notice.
+int complete_recording(int screenNumber, FileNotice *notice);
 
 // Plays the recorded bytes keys[0..count) (up to an end marker or a zero byte)
 // from the start of screen n of the level directory, with nothing drawn, paused,
 // heard or stored, and puts the running attempt back as it was. 1 when they
 // complete the screen, 0 when they do not or the screen cannot be read.
 int recorded_keys_complete(int screenNumber, const char *keys, int count);
-// 1 while recorded_keys_complete plays: a completion then ends the check and
-// does nothing else (no file, no box, no next level).
-extern int SolutionCheckRunning;
 // Is b a byte recordings and solution files hold: a canonical letter k, j, h,
-// l, a space or the end marker?
+// l, the wait or the end marker?
 bool recordable_byte(char b);
 // The key a recorded byte stands for: a canonical letter as the KeyLetters
 // letter that types it, any other byte as it stands.
 int recorded_key(char b);
 
-// Solution files: n > 0 the screen's own file "<LevelDirectory>/solu/path.<n>",
-// n < 1 a name asked for with the solution prompts.
-// Writes RecordBuffer up to RecordEnd, canonical letters, spaces and markers
-// only, replacing the old file only once the new one is complete. Nothing is
-// written (a box says why, before any prompt) when that leaves no byte or more
-// than SolutionReadMax, which the reader would not take; a new file
-// gets rw-r--r-- (less the umask). Returns 0, or -1 after the box (and the
-// line on stderr) "Solution not saved in <name>: <the system's reason>". A
-// cancelled name prompt writes nothing and returns -1 without a box.
-int write_solution(int n);
-// Loads a solution file into RecordBuffer: -1 (with its message box, buffer
-// unchanged) when nothing was loaded, else the number of bytes read. The turn
-// loop sets PlaybackAvailable := 1 and redraws the key bar on a result >= 0.
-int read_solution(int n);
-// The loading behind read_solution, for a file named by path: the file is read
-// into a buffer of its own; only when the read succeeded, gave at least one
-// byte, no more than SolutionReadMax (the buffer keeps one for the end marker:
-// a longer file is refused whole, "Not a solution file: more than 8191
-// moves.") and every byte is one the game records
+// Can the recording be written as a solution file? 0, or -1 with the box notice
+// that says why not: nothing recorded, or more than SolutionReadMax bytes,
+// which the reader would not take. The turn loop asks before the name prompt.
+int recording_writable(FileNotice *notice);
+
+// Writes RecordBuffer up to RecordEnd to the file name, canonical letters,
+// spaces and markers only, replacing the old file only once the new one is
+// complete; a new file gets rw-r--r-- (less the umask). Returns 0, or -1 with
+// the Failure notice "Solution not saved in <name>: <the system's reason>", or
+// with recording_writable's notice (and nothing written).
+int write_solution_file(const char *name, FileNotice *notice);
+// The loading of a solution file named by path: the file is read into a buffer
+// of its own; only when the read succeeded, gave at least one byte, no more
+// than SolutionReadMax (the buffer keeps one for the end marker: a longer file
+// is refused whole, "Not a solution file: more than 8191 moves.") and every
+// byte is one the game records
 // (k, j, h, l, space, the end marker) does it replace RecordBuffer (zeroed
-// beyond the bytes), "Read in %d moves." is shown, the end marker goes after
-// them, RecordEnd := their count and the count is returned. Otherwise the box
-// "Read error on file.", "File empty." or "Not a solution file: byte N is not
-// a move." and -1, with the recording unchanged. Only a regular file is read.
+// beyond the bytes), the status notice "Read in %d moves.", the end marker goes
+// after them, RecordEnd := their count and the count is returned. Otherwise the
+// box notice "Read error on file.", "File empty." or "Not a solution file:
+// byte N is not a move." and -1, with the recording unchanged. Only a regular file is read.
 // RecordPos, PlayMode and PlaybackAvailable do not change. ownFile chooses the
 // message for a file that cannot be opened: 1 "No solution file available
 // yet.", 0 "File cannot be opened for reading.".
-int read_solution_file(const char *path, int ownFile);
+int read_solution_file(const char *path, int ownFile, FileNotice *notice);
 // A solution file read whole, as read_solution_file and the check of a kept
 // file take it: SolutionLoaded with its bytes in *bytes, else why not, or the
 // position (from 1) of the first byte that is no move. Only a regular file is

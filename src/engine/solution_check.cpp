@@ -10,13 +10,11 @@
 
 #include <cstring>
 
-#include "engine/present.h"
+#include "present/present.h"
 #include "engine/physics.h"
 #include "engine/snapshot.h"
 #include "engine/state.h"
 #include "screen/grid.h"
-
-int SolutionCheckRunning = 0;
 
 int recorded_keys_complete(int screenNumber, const char *keys, int count) {
     WorldSnapshot world;
@@ -28,24 +26,22 @@ int recorded_keys_complete(int screenNumber, const char *keys, int count) {
     void (*hook)(int) = MoveTurnHook;
     PresentationHeld = 1;
     MoveTurnHook = nullptr;
-    SolutionCheckRunning = 1;
 
     int completed = 0, limit = 0;
     FileNotice notice;  // a screen that cannot be read is no screen to complete: never shown
     if (load_screen_file(screenNumber, &limit, &notice) == 0 && begin_attempt(0, limit) == nullptr) {
-        for (int i = 0; i < count && Game.killed == 0; i++) {
+        // A completion only ends the turn here: what follows it in play (the
+        // file, the box, the next level) is the turn loop's.
+        for (int i = 0; i < count; i++) {
             if (keys[i] == EndMarker || keys[i] == 0) break;
-            int key = recorded_key(keys[i]);
-            if (keys[i] != ' ') use_move();
-            aim(key);
-            if (move_turn(key)) {
+            if (world_turn(recorded_key(keys[i]), keys[i] != KEY_WAIT)) {
                 completed = 1;
                 break;
             }
+            if (Game.killed != 0) break;
         }
     }
 
-    SolutionCheckRunning = 0;
     MoveTurnHook = hook;
     PresentationHeld = held;
     InMotion = inMotion;

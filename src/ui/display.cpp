@@ -14,7 +14,6 @@
 
 #include "platform/manifest.h"
 #include "platform/platform.h"
-#include "config/settings.h"
 #include "ui/window.h"
 #include "ui/dialogs.h"
 
@@ -96,7 +95,7 @@ std::string load_failure(const char *what, const char *path) {
 // The failure of the last sprite set that did not load.
 std::string SpriteFailure;
 
-std::string sprite_file(void);
+std::string sprite_file(int spriteSet);
 
 }  // namespace
 
@@ -168,9 +167,9 @@ void create_offscreen_bitmaps(void) {
     clear_to_color(KeyBarBitmap, 0);
 }
 
-void load_resources(void) {
+void load_resources(int spriteSet) {
     CellSize = ScaleFactor == 2 ? 8 : 16;
-    load_sprites();
+    load_sprites(spriteSet);
     FontData = load_checked("dat/fonts.dat", usable_fonts);
     if (!FontData) {
         startup_failure(load_failure("unable to load file", "dat/fonts.dat"));
@@ -197,25 +196,25 @@ void load_resources(void) {
 // names the set actually in SpriteData, so the options menu tries again next time.
 namespace {
 // The sprite file of the chosen set at the display's size.
-std::string sprite_file(void) {
+std::string sprite_file(int spriteSet) {
     static const char *const files[2][2] = {
         {"dat/delvspr0.dat", "dat/vgaspr0.dat"},
         {"dat/delvspr1.dat", "dat/vgaspr1.dat"},
     };
-    return files[Settings.sprite == 0 ? 0 : 1][ScaleFactor == 2 ? 1 : 0];
+    return files[spriteSet == 0 ? 0 : 1][ScaleFactor == 2 ? 1 : 0];
 }
 }  // namespace
 
-int load_sprites(void) {
-    DATAFILE *loaded = load_checked(sprite_file().c_str(), usable_sprite_set);
+int load_sprites(int spriteSet) {
+    DATAFILE *loaded = load_checked(sprite_file(spriteSet).c_str(), usable_sprite_set);
     if (!loaded) {
-        SpriteFailure = load_failure("unable to load file", sprite_file().c_str());
+        SpriteFailure = load_failure("unable to load file", sprite_file(spriteSet).c_str());
         early_message_box(SpriteFailure.c_str());
         return -1;
     }
     if (SpriteData) unload_datafile(SpriteData);
     SpriteData = loaded;
-    LoadedSpriteSet = Settings.sprite;
+    LoadedSpriteSet = spriteSet;
     return 0;
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "engine/recording.h"
 #include "fuzz/support.h"
 #include "play/play.h"
