@@ -4,17 +4,27 @@
 
 #include <cstring>
 
+namespace {
+
+// Calls f for each baby monster in its order of movement; the nodes after
+// lastActive are spares, not baby monsters.
+template <class F>
+void each_baby_monster(F f) {
+    if (MonsterList.lastActive == &MonsterList.head) return;
+    for (BabyMonster *b = MonsterList.head.next; b; b = b->next) {
+        f(*b);
+        if (b == MonsterList.lastActive) break;
+    }
+}
+
+}  // namespace
+
 void take_snapshot(WorldSnapshot *s) {
     memcpy(s->grid, ScreenGrid, sizeof s->grid);
     s->game = Game;
     s->attemptKeys = AttemptKeys;
     s->babies.clear();
-    // The nodes after lastActive are spares, not baby monsters.
-    if (MonsterList.lastActive == &MonsterList.head) return;
-    for (BabyMonster *b = MonsterList.head.next; b; b = b->next) {
-        s->babies.push_back(*b);
-        if (b == MonsterList.lastActive) break;
-    }
+    each_baby_monster([s](const BabyMonster &b) { s->babies.push_back(b); });
 }
 
 int restore_snapshot(const WorldSnapshot &s) {
@@ -40,13 +50,11 @@ void pack_world(PackedWorld *p) {
     p->game = Game;
     p->attemptKeys = AttemptKeys;
     p->babies.clear();
-    if (MonsterList.lastActive == &MonsterList.head) return;
-    for (BabyMonster *b = MonsterList.head.next; b; b = b->next) {
+    each_baby_monster([p](const BabyMonster &b) {
         // A baby monster steps one cell at a time: dx and dy are -1, 0 or 1.
-        const char packed[4] = {(char)b->x, (char)b->y, (char)((b->dx + 1) * 3 + (b->dy + 1)), b->under};
+        const char packed[4] = {(char)b.x, (char)b.y, (char)((b.dx + 1) * 3 + (b.dy + 1)), b.under};
         p->babies.append(packed, 4);
-        if (b == MonsterList.lastActive) break;
-    }
+    });
 }
 
 int restore_packed_world(const PackedWorld &p, WorldSnapshot *scratch) {
