@@ -8,6 +8,7 @@
 
 #include "check.h"
 #include "events.h"
+#include "measures.h"
 #include "players.h"
 #include "search.h"
 #include "sim.h"
@@ -288,6 +289,21 @@ TEST_F(Solver, TheRandomPlayerRepeatsItsRunForASeedAndVariesAcrossSeeds) {
     const tools::PlayerResult stuck = tools::run_player(sim, tools::RandomPlayer, 1, 50);
     EXPECT_FALSE(stuck.completed);
     EXPECT_LE(stuck.keys.size(), 50u);
+}
+
+TEST_F(Solver, ReachableStatesCountTheDeadEnds) {
+    // Step back from the dug cell under the boulder and it falls into the way,
+    // wedged against the diamond: the one state from which nothing completes.
+    start({"##O###", "#@:*X#"});
+    tools::StateGraph g = tools::reachable_states(sim, 1000);
+    EXPECT_TRUE(g.whole);
+    EXPECT_EQ(g.deadEnds, 1u);
+    EXPECT_GT(g.states, 4u);
+    // Past its bound the count stops and says nothing of the dead ends.
+    start({"##O###", "#@:*X#"});
+    g = tools::reachable_states(sim, 3);
+    EXPECT_FALSE(g.whole);
+    EXPECT_EQ(g.states, 3u);
 }
 
 // ---- The event trace ----------------------------------------------------------

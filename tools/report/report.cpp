@@ -1,14 +1,17 @@
 // report.cpp: delvirk-report, the set report and the event trace of a solution.
 //
 // The set report puts each screen of a level directory on one line of a
-// Markdown table (name, idea, elements, events of its kept solution, the kept
-// solution's length, the solver's par, the move limit), so that the ramp and
-// the variety of a set can be read at a glance, and then lists the blocks of
-// cells that two screens share.
+// Markdown table (name, idea and the interactions it needs, elements, events
+// and ending of its kept solution, the kept solution's length, the solver's
+// par, the move limit, the measured difficulty), so that the ramp and the
+// variety of a set can be read at a glance; then come the endings, the
+// interactions with the screens that need them, the open cells and the blocks
+// of cells that two screens share.
 #include <dirent.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,33 +21,51 @@
 #include <vector>
 
 #include "events.h"
+#include "measures.h"
+#include "players.h"
 #include "search.h"
 #include "sim.h"
 
 namespace {
 
 const char *const UsageText =
-    "usage: delvirk-report LEVEL_DIR [--solutions DIR] [--seconds N] [--also LEVEL_DIR]...\n"
+    "usage: delvirk-report LEVEL_DIR [--solutions DIR] [--seconds N] [--states N]\n"
+    "                      [--also LEVEL_DIR]...\n"
     "       delvirk-report --events SCREEN_FILE SOLUTION_FILE\n"
     "       delvirk-report --help\n";
 
 const char *const HelpText =
     "delvirk-report - what the screens of a set use, and what a solution does\n"
     "\n"
-    "delvirk-report LEVEL_DIR [--solutions DIR] [--seconds N] [--also LEVEL_DIR]...\n"
+    "delvirk-report LEVEL_DIR [--solutions DIR] [--seconds N] [--states N] [--also LEVEL_DIR]...\n"
     "    A Markdown table, one row per LEVEL_DIR/screen.N:\n"
-    "    | N | name | idea | elements | events | kept | par | limit |\n"
-    "      idea      from DIR/ideas.txt, lines \"N<TAB>idea\" (DIR defaults to\n"
-    "                LEVEL_DIR/solu)\n"
+    "    | N | name | idea | needs | elements | events | ending | kept | par | limit | difficulty |\n"
+    "      idea      from DIR/ideas.txt, lines \"N<TAB>idea[<TAB>needs: event, event]\"\n"
+    "                (DIR defaults to LEVEL_DIR/solu)\n"
+    "      needs     the interactions the idea turns on, as that line names them\n"
+    "                with the event names of --events; \"(not raised)\" after one\n"
+    "                the kept solution does not make happen\n"
     "      elements  the symbols used and how many, e.g. O12 *8 B3\n"
     "      events    what the kept solution DIR/path.N makes happen, with counts\n"
+    "      ending    the events of the kept solution's last turn in which\n"
+    "                something happened: what opens the last diamond or the exit\n"
     "      kept      its keys (and moves), or \"fails: <cause>\", or \"-\" without one\n"
     "      par       the solver's, N seconds per screen (default 5): \"98\" proven\n"
     "                shortest, \"<=114 (>=104)\" found and bound, \">=57\" bound only\n"
     "      limit     the move limit and the moves the kept solution leaves\n"
-    "    Then \"Shared blocks\": pairs of screens (of LEVEL_DIR and every --also\n"
-    "    set) with identical 4 x 4 windows holding at least 4 cells that are not\n"
-    "    space, dust or rock, of two kinds or more.\n"
+    "      difficulty  a score and what it is made of: \"5.3 (proof 52311, dead\n"
+    "                31% of 80214, random 0/40)\": the states the exact search\n"
+    "                kept to prove par (\">\" when it did not), the share of the\n"
+    "                reachable states that are dead ends (\"?\" when there are\n"
+    "                more than --states N, default 200000) and the random\n"
+    "                player's wins of 40 (see delvirk-solve --bots). The score is\n"
+    "                log10(proof) + 3 x dead share + 2 x share of random runs lost.\n"
+    "    Then \"Endings\", the endings with the screens that have each; then\n"
+    "    \"Interactions\", each event with the screens whose note needs it and\n"
+    "    those whose kept solution raises it; the median count of cells that are\n"
+    "    not rock; and \"Shared blocks\": pairs of screens (of LEVEL_DIR and every\n"
+    "    --also set) with identical 4 x 4 windows holding at least 4 cells that\n"
+    "    are not space, dust or rock, of two kinds or more.\n"
     "\n"
     "delvirk-report --events SCREEN_FILE SOLUTION_FILE\n"
     "    Plays the kept solution (keys up to ')') and prints one line per turn in\n"
@@ -147,8 +168,21 @@ std::vector<int> screen_numbers(const std::string &dir) {
     return numbers;
 }
 
-std::map<int, std::string> read_ideas(const std::string &path) {
-    std::map<int, std::string> ideas;
+// A screen's note in ideas.txt: "N<TAB>idea", optionally followed by
+// "<TAB>needs: event, event": the interactions the idea turns on, by the names
+// of the event trace.
+struct Idea {
+    std::string text;
+    std::vector<std::string> needs;
+};
+
+std::string trimmed(const std::string &s) {
+    const size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+std::map<int, Idea> read_ideas(const std::string &path) {
+    std::map<int, Idea> ideas;
     std::string text;
     if (!read_file(path, &text)) return ideas;
     size_t at = 0;
@@ -159,9 +193,32 @@ std::map<int, std::string> read_ideas(const std::string &path) {
         size_t tab = line.find('\t');
         if (tab == std::string::npos) continue;
         int n = atoi(line.substr(0, tab).c_str());
-        if (n > 0) ideas[n] = line.substr(tab + 1);
+        if (n <= 0) continue;
+        Idea idea;
+        std::string rest = line.substr(tab + 1);
+        const size_t field = rest.find("\tneeds:");
+        if (field != std::string::npos) {
+            std::string list = rest.substr(field + 7);
+            rest = rest.substr(0, field);
+            size_t from = 0;
+            while (from <= list.size()) {
+                size_t comma = list.find(',', from);
+                if (comma == std::string::npos) comma = list.size();
+                const std::string name = trimmed(list.substr(from, comma - from));
+                if (!name.empty()) idea.needs.push_back(name);
+                from = comma + 1;
+            }
+        }
+        idea.text = trimmed(rest);
+        ideas[n] = idea;
     }
     return ideas;
+}
+
+std::string joined(const std::vector<std::string> &items, const char *between) {
+    std::string s;
+    for (const std::string &i : items) s += (s.empty() ? "" : between) + i;
+    return s;
 }
 
 // A table cell: no bars or line ends inside.
@@ -251,28 +308,79 @@ void add_screens(const std::string &dir, std::vector<Screen> *screens) {
     }
 }
 
-int set_report(const std::string &dir, const std::string &solutionsDir, double seconds,
+// The events of the kept solution's last turn in which something happened:
+// the interaction that opens the last diamond or the exit.
+std::string ending_of(const tools::Trace &t) {
+    if (t.turns.empty()) return "";
+    std::vector<std::string> last;
+    for (const std::string &e : t.turns.back().events)
+        if (std::find(last.begin(), last.end(), e) == last.end()) last.push_back(e);
+    return joined(last, " + ");
+}
+
+struct Difficulty {
+    double score = 0;
+    std::string text;
+};
+
+// How hard the screen is, from what the tools measure: the states the exact
+// search keeps before it proves par (how much a player has to rule out), the
+// share of the reachable states that are dead ends (how little forgives a
+// slip), and the random player's wins (how often no plan at all does). The
+// score adds log10 of the proof's states, three times the dead-end share and
+// twice the share of random runs lost; a dead-end share the state bound keeps
+// from being counted adds nothing.
+Difficulty difficulty_of(tools::Sim &sim, const std::string &path, const tools::SearchResult &r,
+                         uint64_t maxStates) {
+    Difficulty d;
+    std::string error;
+    const tools::StateGraph g = tools::reachable_states(sim, maxStates);
+    int wins = 0;
+    for (int seed = 1; seed <= tools::RandomRuns; seed++) {
+        if (!sim.load(path, -1, &error)) break;
+        wins += tools::run_player(sim, tools::RandomPlayer, seed).completed;
+    }
+    const double dead = g.whole && g.states ? (double)g.deadEnds / (double)g.states : 0;
+    const double proof = r.states ? (double)r.states : 1;
+    d.score = log10(proof) + 3 * dead + 2 * (1 - (double)wins / tools::RandomRuns);
+    char text[160];
+    snprintf(text, sizeof text, "%.1f (proof %s%llu, dead %s, random %d/%d)", d.score, r.shortest ? "" : ">",
+             (unsigned long long)r.states,
+             g.whole ? (std::to_string((int)(dead * 100 + 0.5)) + "% of " + std::to_string(g.states)).c_str()
+                     : ("? >" + std::to_string(g.states)).c_str(),
+             wins, (int)tools::RandomRuns);
+    d.text = text;
+    return d;
+}
+
+int set_report(const std::string &dir, const std::string &solutionsDir, double seconds, uint64_t maxStates,
                const std::vector<std::string> &also) {
     const std::vector<int> numbers = screen_numbers(dir);
     if (numbers.empty()) {
         fprintf(stderr, "delvirk-report: no screen files screen.N in %s\n", dir.c_str());
         return 2;
     }
-    const std::map<int, std::string> ideas = read_ideas(solutionsDir + "/ideas.txt");
-    printf("| N | name | idea | elements | events | kept | par | limit |\n");
-    printf("|---|---|---|---|---|---|---|---|\n");
+    const std::map<int, Idea> ideas = read_ideas(solutionsDir + "/ideas.txt");
+    printf("| N | name | idea | needs | elements | events | ending | kept | par | limit | difficulty |\n");
+    printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
     int failing = 0;
+    std::map<std::string, std::vector<int>> endings, needed, present;
+    std::vector<std::pair<int, int>> open;  // cells not rock, screen
     for (int n : numbers) {
         const std::string screen = dir + "/screen." + std::to_string(n);
         tools::Sim sim;
         std::string error;
         if (!sim.load(screen, -1, &error)) {
-            printf("| %d | %s | | | | | | |\n", n, cell(error).c_str());
+            printf("| %d | %s | | | | | | | | | |\n", n, cell(error).c_str());
             failing++;
             continue;
         }
+        int notRock = 0;
+        for (int r = 0; r < GridRows; r++)
+            for (int c = 0; c < GridCols; c++) notRock += sim.start().grid[r][c] != '#';
+        open.push_back({notRock, n});
         auto idea = ideas.find(n);
-        std::string kept = "-", events, limit = "-";
+        std::string kept = "-", events, limit = "-", ending;
         std::string text;
         const int fileLimit = sim.start().game.movesLeft;
         if (fileLimit >= 0) limit = std::to_string(fileLimit);
@@ -285,11 +393,24 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
                 if (moves_of(keys) != (int)keys.size())
                     kept += " (" + std::to_string(moves_of(keys)) + " moves)";
                 if (fileLimit >= 0) limit += " (" + std::to_string(Game.movesLeft) + " spare)";
+                ending = ending_of(t);
+                if (!ending.empty()) endings[ending].push_back(n);
+                for (const auto &e : t.counts) present[e.first].push_back(n);
             } else {
                 kept = "fails: " + end_text(t);
                 failing++;
             }
         }
+        // A needed interaction the kept solution never raises is a misnamed
+        // event or a note that no longer fits the screen.
+        std::vector<std::string> needs;
+        if (idea != ideas.end())
+            for (const std::string &e : idea->second.needs) {
+                needed[e].push_back(n);
+                const auto p = present.find(e);
+                const bool raised = p != present.end() && !p->second.empty() && p->second.back() == n;
+                needs.push_back(raised || kept == "-" ? e : e + " (not raised)");
+            }
         tools::SearchLimits limits;
         limits.seconds = seconds;
         limits.maxStates = 2000000;
@@ -303,12 +424,50 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
             par = "no solution";
         else
             par = ">=" + std::to_string(r.provenBelow);
-        printf("| %d | %s | %s | %s | %s | %s | %s | %s |\n", n, cell(sim.name()).c_str(),
-               cell(idea == ideas.end() ? "" : idea->second).c_str(),
-               cell(tools::element_summary(sim.start())).c_str(), cell(events).c_str(), cell(kept).c_str(),
-               cell(par).c_str(), cell(limit).c_str());
+        const Difficulty d = difficulty_of(sim, screen, r, maxStates);
+        printf("| %d | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", n, cell(sim.name()).c_str(),
+               cell(idea == ideas.end() ? "" : idea->second.text).c_str(), cell(joined(needs, ", ")).c_str(),
+               cell(tools::element_summary(sim.start())).c_str(), cell(events).c_str(), cell(ending).c_str(),
+               cell(kept).c_str(), cell(par).c_str(), cell(limit).c_str(), cell(d.text).c_str());
         fflush(stdout);
     }
+
+    auto screens_text = [](const std::vector<int> &ns) {
+        std::string s;
+        for (int n : ns) s += (s.empty() ? "" : " ") + std::to_string(n);
+        return s;
+    };
+    printf("\nEndings (the events of the kept solution's last eventful turn), most used first:\n\n");
+    printf("| ending | screens | count |\n|---|---|---|\n");
+    std::vector<std::pair<std::string, std::vector<int>>> byUse(endings.begin(), endings.end());
+    std::stable_sort(byUse.begin(), byUse.end(),
+                     [](const auto &a, const auto &b) { return a.second.size() > b.second.size(); });
+    for (const auto &e : byUse)
+        printf("| %s | %s | %d |\n", cell(e.first).c_str(), screens_text(e.second).c_str(),
+               (int)e.second.size());
+
+    printf("\nInteractions (needed: named in the screen's note; present: in its kept solution):\n\n");
+    printf("| interaction | needed on | needed | present on |\n|---|---|---|---|\n");
+    std::set<std::string> names;
+    for (const auto &e : needed) names.insert(e.first);
+    for (const auto &e : present) names.insert(e.first);
+    for (const std::string &name : names) {
+        const auto nd = needed.find(name);
+        const auto pr = present.find(name);
+        printf("| %s | %s | %d | %s |\n", cell(name).c_str(),
+               nd == needed.end() ? "" : screens_text(nd->second).c_str(),
+               nd == needed.end() ? 0 : (int)nd->second.size(),
+               pr == present.end() ? "" : screens_text(pr->second).c_str());
+    }
+
+    if (!open.empty()) {
+        std::vector<std::pair<int, int>> sorted = open;
+        std::sort(sorted.begin(), sorted.end());
+        printf("\nOpen cells (not rock, of 640): median %d, fewest %d (screen %d), most %d (screen %d)\n",
+               sorted[sorted.size() / 2].first, sorted.front().first, sorted.front().second,
+               sorted.back().first, sorted.back().second);
+    }
+
     std::vector<Screen> screens;
     add_screens(dir, &screens);
     for (const std::string &other : also) add_screens(other, &screens);
@@ -322,6 +481,7 @@ int main(int argc, char **argv) {
     std::string dir, solutions, eventsScreen, eventsSolution;
     std::vector<std::string> also;
     double seconds = 5;
+    uint64_t maxStates = 200000;
     bool events = false;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
@@ -333,13 +493,19 @@ int main(int argc, char **argv) {
             events = true;
             eventsScreen = argv[++i];
             eventsSolution = argv[++i];
-        } else if (a == "--solutions" || a == "--seconds" || a == "--also") {
+        } else if (a == "--solutions" || a == "--seconds" || a == "--also" || a == "--states") {
             if (i + 1 >= argc) return usage("missing value for", a.c_str());
             const char *v = argv[++i];
             if (a == "--solutions") {
                 solutions = v;
             } else if (a == "--also") {
                 also.push_back(v);
+            } else if (a == "--states") {
+                char *end = nullptr;
+                errno = 0;
+                const double n = strtod(v, &end);
+                if (errno || end == v || *end || n < 1 || n > 1e8) return usage("not a state count", v);
+                maxStates = (uint64_t)n;
             } else {
                 char *end = nullptr;
                 errno = 0;
@@ -360,5 +526,5 @@ int main(int argc, char **argv) {
     }
     if (dir.empty()) return usage("no level directory");
     if (solutions.empty()) solutions = dir + "/solu";
-    return set_report(dir, solutions, seconds, also);
+    return set_report(dir, solutions, seconds, maxStates, also);
 }
