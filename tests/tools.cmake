@@ -10,8 +10,10 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   gtest_discover_tests(tools_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS tools)
 
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
   set(tool_args -DSOLVE=$<TARGET_FILE:delvirk-solve> -DCHECK=$<TARGET_FILE:delvirk-check>
-    -DREPLAY=$<TARGET_FILE:delvirk-replay> -DREPORT=$<TARGET_FILE:delvirk-report>)
+    -DREPLAY=$<TARGET_FILE:delvirk-replay> -DREPORT=$<TARGET_FILE:delvirk-report>
+    -DPYTHON=${Python3_EXECUTABLE} -DPLOT=${CMAKE_SOURCE_DIR}/tools/report/plot.py)
   add_test(NAME tools.programs
     COMMAND ${CMAKE_COMMAND} -DTOOLS_CASE=programs ${tool_args} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/tools-programs
             -P ${CMAKE_CURRENT_LIST_FILE})
@@ -154,6 +156,12 @@ elseif(TOOLS_CASE STREQUAL "programs")
   expect_match("${OUT}" "\n[|] push boulder [|] 1 [|] 1 [|]  [|]\n")
   expect_match("${OUT}" "\nOpen cells [(]not rock, of 640[)]: median 10, fewest 10 [(]screen 1[)], most 10 [(]screen 1[)]\n")
   expect_match("${OUT}" "\nShared blocks [^\n]*:\nnone\n$")
+  # The curve is drawn from the report as it is printed.
+  file(WRITE ${WORK}/report.md "${OUT}")
+  run_command(0 ${PYTHON} ${PLOT} report.md curve.png)
+  file(READ ${WORK}/curve.png signature LIMIT 8 HEX)
+  expect_equal("${signature}" "89504e470d0a1a0a")
+  run_command(1 ${PYTHON} ${PLOT} mylevel.txt curve.png)
 
   # The checker's report and exit status.
   file(WRITE ${WORK}/bad.txt "${text}Round the Wall\n-3\n")
