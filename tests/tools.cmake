@@ -49,6 +49,13 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   add_test(NAME content.check
     COMMAND delvirk-check ${CMAKE_SOURCE_DIR}/assets/content/screens ${CMAKE_SOURCE_DIR}/assets/content/easy)
   set_tests_properties(content.check PROPERTIES LABELS content)
+  # Every screen's note names interactions its kept solution really uses.
+  foreach(set screens easy)
+    add_test(NAME content.notes.${set}
+      COMMAND delvirk-report --notes ${CMAKE_SOURCE_DIR}/assets/content/${set}
+              --solutions ${CMAKE_SOURCE_DIR}/assets/solutions/${set})
+    set_tests_properties(content.notes.${set} PROPERTIES LABELS content)
+  endforeach()
   # One entry per band of ten screens, so that ctest runs the bands side by side.
   foreach(band "screens;4;10" "screens;11;20" "screens;21;30" "screens;31;40" "screens;41;50" "screens;51;60"
           "easy;9;14")
@@ -162,6 +169,15 @@ elseif(TOOLS_CASE STREQUAL "programs")
   file(READ ${WORK}/curve.png signature LIMIT 8 HEX)
   expect_equal("${signature}" "89504e470d0a1a0a")
   run_command(1 ${PYTHON} ${PLOT} mylevel.txt curve.png)
+  # The notes alone: a needed interaction the kept solution never raises, and
+  # a screen without a note.
+  run_command(1 ${REPORT} --notes set --solutions kept)
+  expect_equal("${OUT}" "screen 1: needs \"push boulder\", which its kept solution never raises\n1 screens, 1 problems\n")
+  file(WRITE ${WORK}/kept/ideas.txt "1\tgo round the wall\n")
+  run_command(0 ${REPORT} --notes set --solutions kept)
+  file(REMOVE ${WORK}/kept/ideas.txt)
+  run_command(1 ${REPORT} --notes set --solutions kept)
+  expect_match("${OUT}" "^screen 1: no note in kept/ideas.txt\n")
 
   # The checker's report and exit status.
   file(WRITE ${WORK}/bad.txt "${text}Round the Wall\n-3\n")

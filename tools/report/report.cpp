@@ -31,6 +31,7 @@ namespace {
 const char *const UsageText =
     "usage: delvirk-report LEVEL_DIR [--solutions DIR] [--seconds N] [--states N]\n"
     "                      [--also LEVEL_DIR]...\n"
+    "       delvirk-report --notes LEVEL_DIR [--solutions DIR]\n"
     "       delvirk-report --events SCREEN_FILE SOLUTION_FILE\n"
     "       delvirk-report --help\n";
 
@@ -66,6 +67,12 @@ const char *const HelpText =
     "    not rock; and \"Shared blocks\": pairs of screens (of LEVEL_DIR and every\n"
     "    --also set) with identical 4 x 4 windows holding at least 4 cells that\n"
     "    are not space, dust or rock, of two kinds or more.\n"
+    "\n"
+    "delvirk-report --notes LEVEL_DIR [--solutions DIR]\n"
+    "    Checks the notes: one line \"screen N: <problem>\" for a screen without a\n"
+    "    note and for each interaction a note needs that its kept solution never\n"
+    "    raises, then \"<screens> screens, <problems> problems\"; exit status 1\n"
+    "    with problems.\n"
     "\n"
     "delvirk-report --events SCREEN_FILE SOLUTION_FILE\n"
     "    Plays the kept solution (keys up to ')') and prints one line per turn in\n"
@@ -353,6 +360,43 @@ Difficulty difficulty_of(tools::Sim &sim, const std::string &path, const tools::
     return d;
 }
 
+// The notes of a set against its kept solutions: every screen has a note, and
+// every interaction a note needs is one its kept solution makes happen (a
+// misnamed event or a note left behind by a reworked screen shows here).
+int notes_mode(const std::string &dir, const std::string &solutionsDir) {
+    const std::vector<int> numbers = screen_numbers(dir);
+    if (numbers.empty()) {
+        fprintf(stderr, "delvirk-report: no screen files screen.N in %s\n", dir.c_str());
+        return 2;
+    }
+    const std::map<int, Idea> ideas = read_ideas(solutionsDir + "/ideas.txt");
+    int problems = 0;
+    for (int n : numbers) {
+        const auto idea = ideas.find(n);
+        if (idea == ideas.end() || idea->second.text.empty()) {
+            printf("screen %d: no note in %s/ideas.txt\n", n, solutionsDir.c_str());
+            problems++;
+            continue;
+        }
+        tools::Sim sim;
+        std::string error, text;
+        if (!sim.load(dir + "/screen." + std::to_string(n), -1, &error) ||
+            !read_file(solutionsDir + "/path." + std::to_string(n), &text)) {
+            printf("screen %d: %s\n", n, error.empty() ? "no kept solution" : error.c_str());
+            problems++;
+            continue;
+        }
+        const tools::Trace t = tools::trace_solution(sim, solution_keys(text));
+        for (const std::string &e : idea->second.needs)
+            if (!t.counts.count(e)) {
+                printf("screen %d: needs \"%s\", which its kept solution never raises\n", n, e.c_str());
+                problems++;
+            }
+    }
+    printf("%d screens, %d problems\n", (int)numbers.size(), problems);
+    return problems ? 1 : 0;
+}
+
 int set_report(const std::string &dir, const std::string &solutionsDir, double seconds, uint64_t maxStates,
                const std::vector<std::string> &also) {
     const std::vector<int> numbers = screen_numbers(dir);
@@ -482,12 +526,14 @@ int main(int argc, char **argv) {
     std::vector<std::string> also;
     double seconds = 5;
     uint64_t maxStates = 200000;
-    bool events = false;
+    bool events = false, notes = false;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
         if (a == "--help") {
             fputs(HelpText, stdout);
             return 0;
+        } else if (a == "--notes") {
+            notes = true;
         } else if (a == "--events") {
             if (i + 2 >= argc) return usage("--events needs a screen file and a solution file");
             events = true;
@@ -526,5 +572,6 @@ int main(int argc, char **argv) {
     }
     if (dir.empty()) return usage("no level directory");
     if (solutions.empty()) solutions = dir + "/solu";
+    if (notes) return notes_mode(dir, solutions);
     return set_report(dir, solutions, seconds, maxStates, also);
 }
