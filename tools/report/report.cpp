@@ -44,12 +44,15 @@ const char *const HelpText =
     "      idea      from DIR/ideas.txt, lines \"N<TAB>idea[<TAB>needs: event, event]\"\n"
     "                (DIR defaults to LEVEL_DIR/solu)\n"
     "      needs     the interactions the idea turns on, as that line names them\n"
-    "                with the event names of --events; \"(not raised)\" after one\n"
-    "                the kept solution does not make happen\n"
+    "                by the events' short names: the first two words of the\n"
+    "                --events names joined by '-' (push-boulder, boulder-deflected,\n"
+    "                monster-killed); \"(not raised)\" after one the kept solution\n"
+    "                does not make happen\n"
     "      elements  the symbols used and how many, e.g. O12 *8 B3\n"
     "      events    what the kept solution DIR/path.N makes happen, with counts\n"
-    "      ending    the events of the kept solution's last turn in which\n"
-    "                something happened: what opens the last diamond or the exit\n"
+    "      ending    the events (short names) of the kept solution's last turn in\n"
+    "                which something happened: what opens the last diamond or the\n"
+    "                exit\n"
     "      kept      its keys (and moves), or \"fails: <cause>\", or \"-\" without one\n"
     "      par       the solver's, N seconds per screen (default 5): \"98\" proven\n"
     "                shortest, \"<=114 (>=104)\" found and bound, \">=57\" bound only\n"
@@ -62,7 +65,7 @@ const char *const HelpText =
     "                player's wins of 40 (see delvirk-solve --bots). The score is\n"
     "                log10(proof) + 3 x dead share + 2 x share of random runs lost.\n"
     "    Then \"Endings\", the endings with the screens that have each; then\n"
-    "    \"Interactions\", each event with the screens whose note needs it and\n"
+    "    \"Interactions\", each event (short name) with the screens whose note needs it and\n"
     "    those whose kept solution raises it; the median count of cells that are\n"
     "    not rock; and \"Shared blocks\": pairs of screens (of LEVEL_DIR and every\n"
     "    --also set) with identical 4 x 4 windows holding at least 4 cells that\n"
@@ -175,9 +178,28 @@ std::vector<int> screen_numbers(const std::string &dir) {
     return numbers;
 }
 
+// The short name of a trace event, as notes and command lines use it: its
+// first two words joined ("boulder deflected by /" is "boulder-deflected",
+// "monster killed by a blast" is "monster-killed").
+std::string short_name(const std::string &event) {
+    const size_t first = event.find(' ');
+    if (first == std::string::npos) return event;
+    const size_t second = event.find(' ', first + 1);
+    std::string name = event.substr(0, second);
+    name[first] = '-';
+    return name;
+}
+
+// The short names of the events a trace raised.
+std::set<std::string> raised_names(const tools::Trace &t) {
+    std::set<std::string> names;
+    for (const auto &e : t.counts) names.insert(short_name(e.first));
+    return names;
+}
+
 // A screen's note in ideas.txt: "N<TAB>idea", optionally followed by
-// "<TAB>needs: event, event": the interactions the idea turns on, by the names
-// of the event trace.
+// "<TAB>needs: event, event": the interactions the idea turns on, by the short
+// names of the events ("push-boulder", "bomb-blast").
 struct Idea {
     std::string text;
     std::vector<std::string> needs;
@@ -321,7 +343,7 @@ std::string ending_of(const tools::Trace &t) {
     if (t.turns.empty()) return "";
     std::vector<std::string> last;
     for (const std::string &e : t.turns.back().events)
-        if (std::find(last.begin(), last.end(), e) == last.end()) last.push_back(e);
+        if (std::find(last.begin(), last.end(), short_name(e)) == last.end()) last.push_back(short_name(e));
     return joined(last, " + ");
 }
 
@@ -386,9 +408,9 @@ int notes_mode(const std::string &dir, const std::string &solutionsDir) {
             problems++;
             continue;
         }
-        const tools::Trace t = tools::trace_solution(sim, solution_keys(text));
+        const std::set<std::string> raised = raised_names(tools::trace_solution(sim, solution_keys(text)));
         for (const std::string &e : idea->second.needs)
-            if (!t.counts.count(e)) {
+            if (!raised.count(e)) {
                 printf("screen %d: needs \"%s\", which its kept solution never raises\n", n, e.c_str());
                 problems++;
             }
@@ -439,7 +461,7 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
                 if (fileLimit >= 0) limit += " (" + std::to_string(Game.movesLeft) + " spare)";
                 ending = ending_of(t);
                 if (!ending.empty()) endings[ending].push_back(n);
-                for (const auto &e : t.counts) present[e.first].push_back(n);
+                for (const std::string &e : raised_names(t)) present[e].push_back(n);
             } else {
                 kept = "fails: " + end_text(t);
                 failing++;
