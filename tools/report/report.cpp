@@ -64,7 +64,9 @@ const char *const HelpText =
     "                more than --states N, default 200000) and the random\n"
     "                player's wins of 40 (see delvirk-solve --bots). The score is\n"
     "                log10(proof) + 3 x dead share + 2 x share of random runs lost.\n"
-    "    Then \"Endings\", the endings with the screens that have each; then\n"
+    "    Then \"Endings\": each kind of ending (the chain's last interaction, what a\n"
+    "    blast clears or kills counted as the blast, a mover's plain step after a\n"
+    "    deflection, glance, roll or pass as that) with the screens that have it; then\n"
     "    \"Interactions\", each event (short name) with the screens whose note needs it and\n"
     "    those whose kept solution raises it; the median count of cells that are\n"
     "    not rock; and \"Shared blocks\": pairs of screens (of LEVEL_DIR and every\n"
@@ -234,7 +236,9 @@ std::map<int, Idea> read_ideas(const std::string &path) {
                 size_t comma = list.find(',', from);
                 if (comma == std::string::npos) comma = list.size();
                 const std::string name = trimmed(list.substr(from, comma - from));
-                if (!name.empty()) idea.needs.push_back(name);
+                if (!name.empty() &&
+                    std::find(idea.needs.begin(), idea.needs.end(), name) == idea.needs.end())
+                    idea.needs.push_back(name);
                 from = comma + 1;
             }
         }
@@ -338,13 +342,29 @@ void add_screens(const std::string &dir, std::vector<Screen> *screens) {
 }
 
 // The events of the kept solution's last turn in which something happened:
-// the interaction that opens the last diamond or the exit.
-std::string ending_of(const tools::Trace &t) {
-    if (t.turns.empty()) return "";
+// the chain that opens the last diamond or the exit.
+std::vector<std::string> ending_of(const tools::Trace &t) {
     std::vector<std::string> last;
+    if (t.turns.empty()) return last;
     for (const std::string &e : t.turns.back().events)
         if (std::find(last.begin(), last.end(), short_name(e)) == last.end()) last.push_back(short_name(e));
-    return joined(last, " + ");
+    return last;
+}
+
+// What kind of ending a chain is: its last interaction, where what a blast
+// clears or kills counts as the blast, and a mover's plain step after it
+// turned (deflected, glanced, rolled or passed) counts as the turn.
+std::string ending_kind(const std::vector<std::string> &chain) {
+    auto has = [&](const char *e) { return std::find(chain.begin(), chain.end(), e) != chain.end(); };
+    const bool blast = has("bomb-blast");
+    const bool turned = has("boulder-deflected") || has("arrow-deflected") || has("balloon-deflected") ||
+                        has("arrow-glances") || has("boulder-rolls") || has("balloon-passes");
+    for (auto e = chain.rbegin(); e != chain.rend(); ++e) {
+        if (blast && (*e == "wall-broken" || *e == "diamond-destroyed" || *e == "monster-killed")) continue;
+        if (turned && (*e == "boulder-falls" || *e == "arrow-flies" || *e == "balloon-rises")) continue;
+        return *e;
+    }
+    return chain.empty() ? "" : chain.back();
 }
 
 struct Difficulty {
@@ -459,8 +479,9 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
                 if (moves_of(keys) != (int)keys.size())
                     kept += " (" + std::to_string(moves_of(keys)) + " moves)";
                 if (fileLimit >= 0) limit += " (" + std::to_string(Game.movesLeft) + " spare)";
-                ending = ending_of(t);
-                if (!ending.empty()) endings[ending].push_back(n);
+                const std::vector<std::string> chain = ending_of(t);
+                ending = joined(chain, " + ");
+                if (!chain.empty()) endings[ending_kind(chain)].push_back(n);
                 for (const std::string &e : raised_names(t)) present[e].push_back(n);
             } else {
                 kept = "fails: " + end_text(t);
@@ -503,7 +524,10 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
         for (int n : ns) s += (s.empty() ? "" : " ") + std::to_string(n);
         return s;
     };
-    printf("\nEndings (the events of the kept solution's last eventful turn), most used first:\n\n");
+    printf(
+        "\nEndings (the last interaction of the kept solution's last eventful turn; what a blast "
+        "clears or kills counts as the blast, a mover's plain step after it turned as the turn), most used "
+        "first:\n\n");
     printf("| ending | screens | count |\n|---|---|---|\n");
     std::vector<std::pair<std::string, std::vector<int>>> byUse(endings.begin(), endings.end());
     std::stable_sort(byUse.begin(), byUse.end(),
