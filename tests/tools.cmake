@@ -169,6 +169,17 @@ elseif(TOOLS_CASE STREQUAL "programs")
   file(READ ${WORK}/curve.png signature LIMIT 8 HEX)
   expect_equal("${signature}" "89504e470d0a1a0a")
   run_command(1 ${PYTHON} ${PLOT} mylevel.txt curve.png)
+  # The planless check on a set of one open screen: it falls, so the check
+  # passes only while the screen is listed, and a listed screen that holds
+  # fails it too.
+  set(planless ${CMAKE_COMMAND} -DTOOLS_CASE=planless -DSOLVE=${SOLVE} -DLEVEL_DIR=${WORK}/set -DSET=screens
+      -DFIRST=1 -DLAST=1)
+  run_command(0 ${planless} -DFALLS=1 -P ${CMAKE_CURRENT_LIST_FILE})
+  run_command(1 ${planless} -DFALLS= -P ${CMAKE_CURRENT_LIST_FILE})
+  expect_match("${ERR}" "screens/screen.1 falls to the planless players: player walk: completed")
+  file(WRITE ${WORK}/holds/screen.1 "${text}Round the Wall\n3\n")
+  run_command(1 ${planless} -DLEVEL_DIR=${WORK}/holds -DFALLS=1 -P ${CMAKE_CURRENT_LIST_FILE})
+  expect_match("${ERR}" "screens/screen.1 holds now: take it off")
   # The notes alone: a needed interaction the kept solution never raises, and
   # a screen without a note.
   run_command(1 ${REPORT} --notes set --solutions kept)
