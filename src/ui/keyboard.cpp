@@ -78,16 +78,18 @@ int library_key_pressed(void) {
 int library_read_key(void) { return translate_library_key(readkey()); }
 void library_pause(int ms) { rest(ms); }
 
-// The picture reaches the window before the game blocks; before a key wait it
-// is sent to the X server at once, without the library's wait for its
-// simulated retrace (up to 14 ms, in which a key typed would wait too).
-void library_show(int beforeKeyWait) {
-    show_picture();
-    if (beforeKeyWait) handle_window_events();
-}
+// The picture reaches the window before the game blocks, and is sent to the X
+// server at once, without the library's wait for its simulated retrace (up to
+// 14 ms, in which a key typed would wait too).
+void library_show(int) { show_window_now(); }
 
 const KeyboardDevice LibraryKeyboard = {library_key_pressed, library_read_key, library_pause, library_show};
 
 }  // namespace
 
 void use_library_keyboard(void) { platform_use_device(&LibraryKeyboard); }
+
+void show_window_now(void) {
+    show_picture();
+    handle_window_events();
+}

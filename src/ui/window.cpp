@@ -8,6 +8,8 @@
 // there), so drawing code never has to say when it is done.
 #include "ui/window.h"
 
+#include <allegro/internal/aintern.h>
+#include <allegro/platform/aintunix.h>
 #include <cstdlib>
 #include <cstring>
 
@@ -47,6 +49,24 @@ bool row_difference(const unsigned char *a, const unsigned char *b, int n, int *
     *first = i;
     *last = j;
     return true;
+}
+
+// The X11 window driver, asked to set a palette at a retrace, waits for a
+// retrace it only simulates (a 70 Hz count: up to 14 ms), and the library
+// asks so in every mode set, which held the cover back at every start. An X
+// window has no retrace to wait for, so the window driver sets its palettes at
+// once (the pixels are the same).
+void (*windowDriverSetPalette)(const RGB *, int, int, int) = nullptr;
+
+void set_palette_at_once(const RGB *p, int from, int to, int) { windowDriverSetPalette(p, from, to, FALSE); }
+
+void window_palettes_at_once(void) {
+    for (_DRIVER_INFO *d = _xwin_gfx_driver_list; d->driver; d++) {
+        GFX_DRIVER *g = (GFX_DRIVER *)d->driver;
+        if (d->id != GFX_XWINDOWS || !g->set_palette || g->set_palette == set_palette_at_once) continue;
+        windowDriverSetPalette = g->set_palette;
+        g->set_palette = set_palette_at_once;
+    }
 }
 
 }  // namespace
@@ -93,6 +113,7 @@ int open_picture_window(int width, int height, int s) {
     }
     close_picture_window();
     if (windowW != width * s || windowH != height * s) {
+        window_palettes_at_once();
         set_color_depth(8);
         windowW = windowH = 0;
         if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width * s, height * s, 0, 0) != 0) return -1;
