@@ -20,13 +20,16 @@ from delvirk_e2e import Session, Xvfb, alsa_config, make_game_dir, screen_file  
 ROOM = screen_file(["#" * 40, "#    @     ", "#", "#", "#" * 40], "Open Room")
 
 
-def peak_memory_kib(pid):
-    """The process's peak resident memory so far (VmHWM), in KiB."""
+def memory_kib(pid):
+    """The process's peak resident memory so far (VmHWM) and, of what it holds
+    now, the memory it shares with the X server (the window's image), in KiB."""
+    found = {}
     with open("/proc/%d/status" % pid) as f:
         for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    return 0
+            key = line.split(":")[0]
+            if key in ("VmHWM", "RssShmem"):
+                found[key] = int(line.split()[1])
+    return found.get("VmHWM", 0), found.get("RssShmem", 0)
 
 
 def main():
@@ -48,7 +51,9 @@ def main():
                 out = subprocess.run([tool, "keys", str(a.keys), s.window, str(a.seed)], env=s.xvfb.env(),
                                      capture_output=True, text=True)
                 print(label, out.stdout.strip() or out.stderr.strip()[-300:], flush=True)
-                print(label, "peak memory: %.1f MiB" % (peak_memory_kib(s.proc.pid) / 1024), flush=True)
+                peak, shared = memory_kib(s.proc.pid)
+                print(label, "peak memory: %.1f MiB, %.1f MiB of it the window's image shared with the X server"
+                      % (peak / 1024, shared / 1024), flush=True)
             with tempfile.TemporaryDirectory() as tmp:
                 game = make_game_dir(a.build, tmp, dict(settings, midi=1, audio=1))
                 xvfb = Xvfb("2048x1536x24").start()
