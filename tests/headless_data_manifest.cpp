@@ -84,7 +84,8 @@ TEST(DataChecksumTest, PiecesGiveTheWholeAndEveryByteCounts) {
     for (size_t at : {0, 8, 16, 24, 31, 500, 991, 999}) {
         std::string changed = data;
         changed[at] ^= 0x80;
-        EXPECT_NE(data_checksum((const unsigned char *)changed.data(), changed.size()), whole) << "byte " << at;
+        EXPECT_NE(data_checksum((const unsigned char *)changed.data(), changed.size()), whole)
+            << "byte " << at;
     }
     EXPECT_NE(data_checksum(bytes, data.size() - 1), whole) << "one byte shorter";
     std::string zeroes(64, '\0');

@@ -17,7 +17,7 @@ namespace {
 
 BITMAP *windowScreen = nullptr;  // the library's screen while the picture is up
 BITMAP *picture = nullptr;
-BITMAP *shown = nullptr;     // the picture as the window shows it
+BITMAP *shown = nullptr;        // the picture as the window shows it
 BITMAP *enlargeBand = nullptr;  // the band the picture is enlarged through
 int scale = 1;
 int windowW = 0, windowH = 0;  // the window the library has open, 0 = none
