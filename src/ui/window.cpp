@@ -51,21 +51,24 @@ bool row_difference(const unsigned char *a, const unsigned char *b, int n, int *
     return true;
 }
 
-// The X11 window driver, asked to set a palette at a retrace, waits for a
-// retrace it only simulates (a 70 Hz count: up to 14 ms), and the library
+// The X11 window drivers, asked to set a palette at a retrace, wait for a
+// retrace they only simulate (a 70 Hz count: up to 14 ms), and the library
 // asks so in every mode set, which held the cover back at every start. An X
-// window has no retrace to wait for, so the window driver sets its palettes at
-// once (the pixels are the same).
+// window has no retrace to wait for, so its palettes are set at once (the
+// pixels are the same).
 void (*windowDriverSetPalette)(const RGB *, int, int, int) = nullptr;
 
 void set_palette_at_once(const RGB *p, int from, int to, int) { windowDriverSetPalette(p, from, to, FALSE); }
 
 void window_palettes_at_once(void) {
+    if (windowDriverSetPalette) return;
+    for (_DRIVER_INFO *d = _xwin_gfx_driver_list; d->driver; d++)
+        if (d->id == GFX_XWINDOWS) windowDriverSetPalette = ((GFX_DRIVER *)d->driver)->set_palette;
+    if (!windowDriverSetPalette) return;
+    // The full-screen driver too, when it sets palettes the same way.
     for (_DRIVER_INFO *d = _xwin_gfx_driver_list; d->driver; d++) {
         GFX_DRIVER *g = (GFX_DRIVER *)d->driver;
-        if (d->id != GFX_XWINDOWS || !g->set_palette || g->set_palette == set_palette_at_once) continue;
-        windowDriverSetPalette = g->set_palette;
-        g->set_palette = set_palette_at_once;
+        if (g->set_palette == windowDriverSetPalette) g->set_palette = set_palette_at_once;
     }
 }
 
