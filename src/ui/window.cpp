@@ -123,8 +123,11 @@ int open_picture_window(int width, int height, int s) {
         if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width * s, height * s, 0, 0) != 0) return -1;
         windowW = width * s;
         windowH = height * s;
+    } else {
+        // A new window comes cleared; a kept one is cleared here (a whole
+        // window's worth of work at the larger scales).
+        clear_to_color(screen, 0);
     }
-    clear_to_color(screen, 0);
     scale = s;
     if (s == 1) return 0;
     picture = create_bitmap_ex(8, width, height);
