@@ -1,6 +1,6 @@
 /* latency.c: what a player waits for, measured from outside the game.
  *
- *   e2e-latency keys N WINDOW_ID [SEED]
+ *   e2e-latency keys N WINDOW_ID [SEED [QUIET]]
  *                                    N keys (l, h, l, h ...) sent with XTest;
  *                                    for each, the time until the window is
  *                                    first damaged (the new picture arrives)
@@ -10,12 +10,13 @@
  *
  * Prints one line: "<what>: min / median / max ms over N", for keys followed by
  * the share of keys over 8 ms (half a refresh) and over 16.7 ms (a refresh).
- * Between keys it waits until the window has been quiet for 150 ms, so that
- * one key's animation does not count for the next, and then a further random
- * 0-10 ms (seeded by SEED, default 1, so a run can be repeated): the game's
- * library works on a 10 ms tick, and keys sent at a fixed distance after a
- * picture would all meet the same point of it, where a player's keys come at
- * any moment. Xlib, XTest and DAMAGE only.
+ * Between keys it waits until the window has been quiet for QUIET ms (default
+ * 150, so that one key's animation does not count for the next; a few ms give
+ * the keys of a fast typist, which meet what the game does right after a
+ * picture), and then a further random 0-10 ms (seeded by SEED, default 1, so a
+ * run can be repeated): the game's library works on a 10 ms tick, and keys
+ * sent at a fixed distance after a picture would all meet the same point of
+ * it, where a player's keys come at any moment. Xlib, XTest and DAMAGE only.
  */
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xlib.h>
@@ -101,13 +102,13 @@ static void quiet(Display *d, Damage damage, double ms) {
     XSync(d, False);
 }
 
-static int measure_keys(Display *d, int n, Window w, unsigned seed) {
+static int measure_keys(Display *d, int n, Window w, unsigned seed, double quietMs) {
     srand(seed);
     Damage damage = watch(d, w);
     KeyCode keys[2] = {XKeysymToKeycode(d, XK_l), XKeysymToKeycode(d, XK_h)};
     double *t = calloc((size_t)n, sizeof *t);
     int got = 0;
-    quiet(d, damage, 150);
+    quiet(d, damage, quietMs);
     for (int i = 0; i < n; i++) {
         XSetInputFocus(d, w, RevertToParent, CurrentTime);
         XSync(d, False);
@@ -121,7 +122,7 @@ static int measure_keys(Display *d, int n, Window w, unsigned seed) {
             continue;
         }
         t[got++] = now_ms() - start;
-        quiet(d, damage, 150);
+        quiet(d, damage, quietMs);
     }
     if (got == 0) return 1;
     report("key to picture", t, got);
@@ -222,7 +223,7 @@ static int measure_starts(Display *d, int n, const char *dir, char **argv) {
 
 int main(int argc, char **argv) {
     if (argc < 4) {
-        fprintf(stderr, "usage: e2e-latency keys N WINDOW [SEED] | start N DIR PROGRAM [ARG...]\n");
+        fprintf(stderr, "usage: e2e-latency keys N WINDOW [SEED [QUIET]] | start N DIR PROGRAM [ARG...]\n");
         return 2;
     }
     Display *d = XOpenDisplay(NULL);
@@ -237,7 +238,8 @@ int main(int argc, char **argv) {
     if (n < 1) n = 1;
     if (strcmp(argv[1], "keys") == 0)
         return measure_keys(d, n, (Window)strtoul(argv[3], NULL, 0),
-                            argc >= 5 ? (unsigned)strtoul(argv[4], NULL, 0) : 1u);
+                            argc >= 5 ? (unsigned)strtoul(argv[4], NULL, 0) : 1u,
+                            argc >= 6 ? atof(argv[5]) : 150.0);
     if (strcmp(argv[1], "start") == 0 && argc >= 5) return measure_starts(d, n, argv[3], argv + 4);
     fprintf(stderr, "e2e-latency: unknown measurement %s\n", argv[1]);
     return 2;

@@ -4,7 +4,7 @@ figures depend on the machine). For each display mode and window scale:
 key to picture over N keys (XTest keys at random moments, X DAMAGE events), the game's
 peak resident memory after them, and start to cover over M starts.
 
-    measure_latency.py --build BUILD_DIR [--keys 200] [--starts 12] [--scales 1,2,3] [--seed 1]
+    measure_latency.py --build BUILD_DIR [--keys 200] [--starts 12] [--scales 1,2,3] [--seed 1] [--quiet 150]
 """
 
 import argparse
@@ -39,6 +39,8 @@ def main():
     ap.add_argument("--starts", type=int, default=12)
     ap.add_argument("--scales", default="1,2,3")
     ap.add_argument("--seed", type=int, default=1, help="seed of the random delays before the keys")
+    ap.add_argument("--quiet", type=float, default=150,
+                    help="ms the window must be quiet before the next key (a few ms: a fast typist)")
     a = ap.parse_args()
     tool = os.path.join(os.path.abspath(a.build), "e2e-latency")
     for vga in (1, 2):
@@ -48,7 +50,7 @@ def main():
             with Session(a.build, "latency", settings=settings, screens={1: ROOM}, scale=scale) as s:
                 s.start()
                 s.pass_cover()
-                out = subprocess.run([tool, "keys", str(a.keys), s.window, str(a.seed)], env=s.xvfb.env(),
+                out = subprocess.run([tool, "keys", str(a.keys), s.window, str(a.seed), str(a.quiet)], env=s.xvfb.env(),
                                      capture_output=True, text=True)
                 print(label, out.stdout.strip() or out.stderr.strip()[-300:], flush=True)
                 peak, shared = memory_kib(s.proc.pid)
