@@ -117,7 +117,9 @@ const std::vector<std::string> TypicalScreen = {
 // playfield (a dialog may have drawn over it); that one copy per turn is still
 // the largest part of the cost.
 // Plays one attempt per batch on the rows: the explorer walks ten keys right,
-// ten left, and so on; returns the move turns played.
+// ten left, and so on; returns the move turns played. An attempt that ends
+// before its keys do (the explorer killed, the screen completed) would measure
+// its set-up rather than turns, so it stops the benchmark with the reason.
 long play_attempts(benchmark::State &state, const std::vector<std::string> &rows, char fill, int keys) {
     long turns = 0;
     for (auto _ : state) {
@@ -128,8 +130,14 @@ long play_attempts(benchmark::State &state, const std::vector<std::string> &rows
         Turns = 0;
         state.ResumeTiming();
         int score = 0;
-        benchmark::DoNotOptimize(play_screen(&score, 0));
+        ScreenOutcome outcome = play_screen(&score, 0);
         turns += Turns;
+        if (!Script.keys.empty() || !outcome || strcmp(outcome, "quitting the game") != 0) {
+            state.SkipWithError(("the attempt ended after " + std::to_string(Turns) + " of " +
+                                 std::to_string(keys) + " turns: " + (outcome ? outcome : "completed"))
+                                    .c_str());
+            break;
+        }
     }
     return turns;
 }
@@ -163,7 +171,9 @@ void BM_BabyMonsterTurn(benchmark::State &state) {
             rows[r][c + 1] = 'S';
             babies += 2;
         }
-    rows[0] = "@" + std::string(GridCols - 1, ' ');
+    // The explorer walks below a wall of rock that no baby monster passes.
+    rows[GridRows - 2] = std::string(GridCols, '#');
+    rows[GridRows - 1] = "@" + std::string(GridCols - 1, ' ');
     FullView = (int)state.range(0);
     long turns = play_attempts(state, rows, ' ', 200);
     FullView = 1;
@@ -261,6 +271,10 @@ void BM_LongFall(benchmark::State &state) {
         Script.waits.clear();
         settle_cell(20, 1);
         steps += (long)Script.waits.size();
+        if (ScreenGrid[GridRows - 1][20] != 'O') {
+            state.SkipWithError("the boulder did not fall to the bottom row");
+            break;
+        }
     }
     state.SetItemsProcessed(steps);
     state.counters["steps/s"] = benchmark::Counter((double)steps, benchmark::Counter::kIsRate);
@@ -276,6 +290,10 @@ void BM_BombChain(benchmark::State &state) {
         load_rows(rows, ':');
         InMotion = 0;
         benchmark::DoNotOptimize(settle_cell(1, 7));
+        if (memchr(ScreenGrid[7], 'B', GridCols)) {
+            state.SkipWithError("a bomb of the chain did not go off");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * 36);
     state.counters["bombs/s"] =
@@ -322,6 +340,8 @@ void BM_PlayBackSolutions(benchmark::State &state) {
             turns += Turns;
         }
     }
+    if (completed != (long)(screens.size() * state.iterations()))
+        state.SkipWithError("a stored solution no longer completes its screen");
     if (chdir(cwd) != 0) state.SkipWithError("cannot go back");
     state.SetItemsProcessed(turns);
     state.counters["screens"] = (double)screens.size();

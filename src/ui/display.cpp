@@ -138,7 +138,7 @@ bool font_drawable(const FONT *f) {
     return true;
 }
 
-void show_cover(void) {
+void show_cover(void (*onShown)(void)) {
     clear_to_color(screen, 0);
     PALETTE palette;
     BITMAP *picture = load_pcx("cover.pcx", palette);
@@ -148,6 +148,7 @@ void show_cover(void) {
         blit(picture, screen, 0, 0, 0, 0, 320, 240);
         destroy_bitmap(picture);
     }
+    if (onShown) onShown();
     read_key();
     clear_to_color(screen, 0);
 }

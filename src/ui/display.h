@@ -18,7 +18,9 @@ extern int LoadedSpriteSet;      // the sprite setting SpriteData was loaded for
 
 #include "screen/symbols.h"  // PaletteObject, FirstTileObject
 
-void show_cover(void);
+// Shows cover.pcx until a key; onShown, when given, runs once the picture is
+// on the window, before the key wait.
+void show_cover(void (*onShown)(void) = nullptr);
 void create_offscreen_bitmaps(void);
 // The sprites of the set (0 or 1), the fonts and the samples for the mode.
 void load_resources(int spriteSet);
