@@ -43,7 +43,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     52
   )
   set(PLANLESS_FALLS_easy
-    11
   )
   add_test(NAME content.check
     COMMAND delvirk-check ${CMAKE_SOURCE_DIR}/assets/content/screens ${CMAKE_SOURCE_DIR}/assets/content/easy)
