@@ -30,7 +30,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     4
     5
     9
-    14
     19
     20
     21
