@@ -31,7 +31,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     5
     9
     19
-    20
     21
     24
     28
