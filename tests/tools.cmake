@@ -28,7 +28,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   # fails for a listed screen that holds as for an unlisted one that falls.
   set(PLANLESS_FALLS_screens
     4
-    5
     19
     21
     24
