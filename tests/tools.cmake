@@ -29,7 +29,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(PLANLESS_FALLS_screens
     4
     19
-    24
     28
     29
     34
