@@ -30,6 +30,7 @@ struct SearchResult {
     int provenBelow = 0;     // no solution has fewer keys than this (the exact search's bound)
     uint64_t states = 0;     // distinct states kept
     uint64_t turns = 0;      // turns played
+    uint64_t bytes = 0;      // the most memory the states took in one search
     double seconds = 0;
     const char *stop = "";  // why the search stopped without an answer
 };
