@@ -135,7 +135,10 @@ private:
 class Tree {
 public:
     explicit Tree(const TreeShape &shape)
-        : shape_(&shape), words_(shape.words(), 0), ids_(shape.nodes(), NoId), dirty_(shape.words(), 1),
+        : shape_(&shape),
+          words_(shape.words(), 0),
+          ids_(shape.nodes(), NoId),
+          dirty_(shape.words(), 1),
           dirtyNode_(shape.nodes(), 0) {}
     uint32_t word(int i) const { return words_[i]; }
     int words() const { return (int)words_.size(); }
@@ -220,7 +223,8 @@ public:
                 if (s == 'X') exits_.push_back(at);
                 if (s == 'C') capsules_.push_back(at);
             }
-        const int arrival = start.game.arrivalX < 0 ? -1 : start.game.arrivalY * GridRowBytes + start.game.arrivalX;
+        const int arrival =
+            start.game.arrivalX < 0 ? -1 : start.game.arrivalY * GridRowBytes + start.game.arrivalX;
         for (int t : targets_) toTarget_.push_back(distances_to({t}, start, arrival));
         toExit_ = distances_to(exits_, start, arrival);
         // tail_[set][i]: the fewest moves from target i through every target
@@ -343,7 +347,8 @@ public:
         const uint32_t set = layout_->left();
         const int moves = layout_->tour(at, set);
         if (moves >= Unreachable) return Unreachable;
-        if (Game.movesLeft >= 0 && moves > Game.movesLeft + 250 * layout_->capsules_left()) return Unreachable;
+        if (Game.movesLeft >= 0 && moves > Game.movesLeft + 250 * layout_->capsules_left())
+            return Unreachable;
         if (!on_) return 1;  // only a move into the exit completes a screen
         return greedy_ ? layout_->greedy_tour(at, set) : moves;
     }
@@ -386,8 +391,8 @@ public:
     void header_of(const GameState &g, Tree *h) {
         int *v = values_.data();
         int n = 0;
-        for (int f : {g.explorerX, g.explorerY, g.placedX, g.placedY, g.monsterX, g.monsterY, g.diamondsCollected,
-                      limited_ ? g.movesLeft : 0})
+        for (int f : {g.explorerX, g.explorerY, g.placedX, g.placedY, g.monsterX, g.monsterY,
+                      g.diamondsCollected, limited_ ? g.movesLeft : 0})
             v[n++] = f;
         int i = 0;
         if (MonsterList.lastActive != &MonsterList.head)
@@ -426,7 +431,8 @@ public:
             memcpy(&b, now + at, n);
             if (a == b) continue;
             for (int k = 0; k < n; k++)
-                if (before[at + k] != now[at + k] && slot_[at + k] >= 0) put(slot_[at + k], now[at + k], grid, rough);
+                if (before[at + k] != now[at + k] && slot_[at + k] >= 0)
+                    put(slot_[at + k], now[at + k], grid, rough);
         }
     }
     void grid_of(const Snapshot &start, Tree *grid, Tree *rough) {
@@ -455,8 +461,10 @@ public:
             if (!still) put(slot_[a.at], now[a.at], grid, rough);
         }
         for (const Actor &a : next_) {
-            if (now[a.at] != a.symbol || slot_[a.at] < 0) overflow_ = true;
-            else put(slot_[a.at], ' ', grid, rough);
+            if (now[a.at] != a.symbol || slot_[a.at] < 0)
+                overflow_ = true;
+            else
+                put(slot_[a.at], ' ', grid, rough);
         }
     }
     // The rough word of an exact one.
@@ -506,7 +514,7 @@ public:
         char *cells = &s->grid[0][0];
         const int bits = 32 / perWord_;
         const uint32_t mask = (1u << bits) - 1;
-        for (int wi = 0; wi < grid.words() ; wi++) {
+        for (int wi = 0; wi < grid.words(); wi++) {
             if (!grid.changed(wi)) continue;
             const uint32_t w = grid.word(wi);
             for (int k = 0; k < perWord_; k++) {
@@ -623,8 +631,8 @@ class StateStore {
 public:
     explicit StateStore(bool withPayload) : payload_(withPayload) {}
     uint32_t size() const { return keys_.size(); }
-    uint32_t find_or_add(uint32_t header, uint32_t grid, uint32_t exactGrid, uint32_t parent, char key, int keys,
-                         bool *added) {
+    uint32_t find_or_add(uint32_t header, uint32_t grid, uint32_t exactGrid, uint32_t parent, char key,
+                         int keys, bool *added) {
         const uint32_t i = roots_.intern((uint64_t)header | ((uint64_t)grid << 32), added);
         if (!*added) return i;
         if (payload_) exact_.push_back(exactGrid);
@@ -727,7 +735,8 @@ Phase search(Sim &sim, const Layout &layout, const SearchLimits &limits, int wei
     };
 
     for (;;) {
-        while (level < buckets.size() && buckets[level].empty()) std::vector<uint32_t>().swap(buckets[level++]);
+        while (level < buckets.size() && buckets[level].empty())
+            std::vector<uint32_t>().swap(buckets[level++]);
         if (level >= buckets.size()) {
             ph.exhausted = true;
             break;
@@ -786,8 +795,9 @@ Phase search(Sim &sim, const Layout &layout, const SearchLimits &limits, int wei
             childHeader.update(nodes);
             childGrid.update(nodes);
             if (rough) childRough.update(nodes);
-            const uint32_t c = store.find_or_add(childHeader.root(), rough ? childRough.root() : childGrid.root(),
-                                                 childGrid.root(), i, Keys[k], g + 1, &added);
+            const uint32_t c =
+                store.find_or_add(childHeader.root(), rough ? childRough.root() : childGrid.root(),
+                                  childGrid.root(), i, Keys[k], g + 1, &added);
             if (!added) {
                 if (store.keys(c) <= g + 1) continue;
                 store.reroute(c, i, Keys[k], g + 1);
@@ -807,8 +817,9 @@ Phase search(Sim &sim, const Layout &layout, const SearchLimits &limits, int wei
 
 // A search with four-bit cells, again with byte cells if the screen turns
 // out to hold more symbols than four bits can tell apart.
-Phase search(Sim &sim, const Layout &layout, const SearchLimits &limits, int weight, bool estimate, double seconds,
-             std::chrono::steady_clock::time_point t0, SearchResult *res, int shorterThan = 0) {
+Phase search(Sim &sim, const Layout &layout, const SearchLimits &limits, int weight, bool estimate,
+             double seconds, std::chrono::steady_clock::time_point t0, SearchResult *res,
+             int shorterThan = 0) {
     Phase ph = search(sim, layout, limits, weight, estimate, false, seconds, t0, res, shorterThan);
     if (ph.wide) ph = search(sim, layout, limits, weight, estimate, true, seconds, t0, res, shorterThan);
     return ph;
