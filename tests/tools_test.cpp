@@ -167,6 +167,44 @@ TEST_F(Solver, FindsTheShortestSolutionAndProvesIt) {
     }
 }
 
+// The estimate orders the exact search; were it ever more than the keys really
+// left, the search could meet a longer solution first. Each screen here offers
+// a way the layout alone misjudges: a teleport, a boulder pushed out of the
+// corridor, a time capsule whose moves the limit needs, a cage that becomes a
+// diamond. The breadth-first search needs no estimate and is the referee.
+TEST_F(Solver, TheEstimateNeverCostsTheShortestSolution) {
+    struct BoundCase {
+        const char *name;
+        std::vector<std::string> rows;
+        int limit;
+        size_t keys;  // the shortest solution
+    };
+    const std::vector<BoundCase> cases = {
+        {"a teleport", {"#@T:::::::::::::::*X#", "#:###################", "#:::::::::::::A:::::#"}, 0, 34},
+        {"a boulder in the way", {"#   *   #", "#@O    X#"}, 0, 8},
+        {"a capsule the limit needs", {"#@:::C:::::::::::::*X#"}, 12, 19},
+        {"a cage", {"#@:::::X#", "###:#####", "#S  +###"}, 0, 26},
+        // More kinds of symbol than four bits tell apart: the states keep a
+        // byte a cell.
+        {"every kind of object", {"#@ :*: X#", "#########", "#O#<#>#^#/#\\#~#B#!#=#C#M#"}, 0, 6},
+    };
+    for (const BoundCase &c : cases) {
+        size_t lengths[2] = {0, 0};
+        for (bool estimate : {true, false}) {
+            start(c.rows, c.limit);
+            tools::SearchLimits limits;
+            limits.estimate = estimate;
+            limits.guided = false;
+            const tools::SearchResult r = tools::solve(sim, limits);
+            ASSERT_TRUE(r.found && r.shortest) << c.name;
+            EXPECT_TRUE(replay(r.keys).completed) << c.name << ": " << r.keys;
+            lengths[estimate] = r.keys.size();
+        }
+        EXPECT_EQ(lengths[1], lengths[0]) << c.name;
+        EXPECT_EQ(lengths[0], c.keys) << c.name;
+    }
+}
+
 TEST_F(Solver, StopsAtItsStateLimitWithABoundAndSeesWhenNothingCompletes) {
     start({"#@   :::::: #", "#::::::::::*#", "#::::::::::X#"});
     tools::SearchLimits limits;

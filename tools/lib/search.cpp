@@ -414,7 +414,7 @@ public:
             const uint64_t range = field_[f].range;
             const int64_t u = (int64_t)v[f] + field_[f].offset;
             if (u < 0 || (uint64_t)u >= range) overflow_ = true;
-            if (scale * range > WordRange) h->set(k++, (uint32_t)word), word = 0, scale = 1;
+            if (range > WordRange / scale) h->set(k++, (uint32_t)word), word = 0, scale = 1;
             word += (uint64_t)u * scale;
             scale *= range;
         }
@@ -486,7 +486,7 @@ public:
         uint64_t scale = 1;
         for (int f = 0; f < n; f++) {
             const uint64_t range = field_[f].range;
-            if (scale * range > WordRange) k++, scale = 1;
+            if (range > WordRange / scale) k++, scale = 1;
             v[f] = (int)(int64_t)((header.word(k) / scale) % range) - (int)field_[f].offset;
             scale *= range;
         }
@@ -566,7 +566,7 @@ private:
         headerWords_ = 1;
         uint64_t scale = 1;
         for (const Field &f : field_) {
-            if (scale * f.range > WordRange) headerWords_++, scale = 1;
+            if (f.range > WordRange / scale) headerWords_++, scale = 1;
             scale *= f.range;
         }
         values_.assign(field_.size(), 0);
