@@ -16,10 +16,10 @@ namespace tools {
 
 struct SearchLimits {
     double seconds = 60;
-    uint64_t maxStates = 4000000;  // distinct states kept; each costs a few hundred bytes
-    bool waits = true;             // also try the wait (space) at every turn
-    bool estimate = true;          // order the exact search by keys + an estimate of the keys left
-    bool guided = true;            // when the exact search gives up, look for any solution
+    uint64_t maxStates = 16000000;  // distinct states kept; each costs 25 to 40 bytes
+    bool waits = true;              // also try the wait (space) at every turn
+    bool estimate = true;           // order the exact search by keys + an estimate of the keys left
+    bool guided = true;             // when the exact search gives up, look for any solution
 };
 
 struct SearchResult {
