@@ -672,7 +672,8 @@ struct Phase {
     bool wide = false;  // met more symbols than four-bit cells hold
 };
 
-enum { MaxKeys = 65535 };  // keys from the start a state records
+enum { MaxKeys = 65535 };
+const int StepX[4] = {0, 0, -1, 1}, StepY[4] = {-1, 1, 0, 0};  // the moves of Keys  // keys from the start a state records
 
 // One best-first search: states in buckets of keys + weight * estimate, the
 // deepest first within a bucket. Weight 1 is exact (A*, or breadth-first
@@ -717,6 +718,8 @@ Phase search(Sim &sim, const Layout &layout, const SearchLimits &limits, int wei
     Snapshot parent = start;
     Tree childHeader(headerShape), childGrid(gridShape), childRough(gridShape);
     const int keyCount = limits.waits ? KeyCount : KeyCount - 1;
+    // Rock never changes: a cell that was rock at the start is rock for good.
+    auto opens = [&](int x, int y) { return in_field(x, y) && start.grid[y][x] != '#'; };
     uint64_t expanded = 0;
     auto memory = [&] {
         size_t b = nodes.bytes() + store.bytes() + buckets.capacity() * sizeof buckets[0];
@@ -769,8 +772,15 @@ Phase search(Sim &sim, const Layout &layout, const SearchLimits &limits, int wei
             if ((expanded & 0xffff) == 0) memory();
         }
         if (g + 1 > MaxKeys) continue;
+        bool restored = true;
         for (int k = 0; k < keyCount; k++) {
-            if (k) sim.restore(parent);
+            // A move into rock or off the field moves nothing the wait would
+            // not, and uses a move where the wait uses none: with waits tried,
+            // it reaches nothing better.
+            if (limits.waits && k < 4 && !opens(parent.game.explorerX + StepX[k], parent.game.explorerY + StepY[k]))
+                continue;
+            if (!restored) sim.restore(parent);
+            restored = false;
             const StepResult r = sim.step(Keys[k]);
             res->turns++;
             if (r == Completed) {
