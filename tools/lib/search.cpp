@@ -82,6 +82,8 @@ public:
         *added = true;
         return id;
     }
+    // Fetches the memory a lookup of the pair will read.
+    void prefetch(uint64_t p) const { __builtin_prefetch(&slots_[slot_of(p, slots_.size())]); }
     uint32_t intern(uint32_t a, uint32_t b) {
         bool added;
         return intern((uint64_t)a | ((uint64_t)b << 32), &added);
@@ -641,6 +643,9 @@ public:
         keys_.push_back((uint16_t)keys);
         return i;
     }
+    void prefetch(uint32_t header, uint32_t grid) const {
+        roots_.prefetch((uint64_t)header | ((uint64_t)grid << 32));
+    }
     void reroute(uint32_t i, uint32_t parent, char key, int keys) {
         parent_[i] = parent;
         key_[i] = key;
@@ -673,7 +678,8 @@ struct Phase {
 };
 
 enum { MaxKeys = 65535 };
-const int StepX[4] = {0, 0, -1, 1}, StepY[4] = {-1, 1, 0, 0};  // the moves of Keys  // keys from the start a state records
+const int StepX[4] = {0, 0, -1, 1},
+          StepY[4] = {-1, 1, 0, 0};  // the moves of Keys  // keys from the start a state records
 
 // One best-first search: states in buckets of keys + weight * estimate, the
 // deepest first within a bucket. Weight 1 is exact (A*, or breadth-first
@@ -772,21 +778,32 @@ Phase search(Sim &sim, const Layout &layout, const SearchLimits &limits, int wei
             if ((expanded & 0xffff) == 0) memory();
         }
         if (g + 1 > MaxKeys) continue;
-        bool restored = true;
+        // The successors are made first and looked up after, so that the
+        // lookups' memory is fetched while the next turns are played.
+        struct Successor {
+            uint32_t header, grid, exactGrid;
+            char key;
+            int estimate;
+        };
+        Successor next[KeyCount];
+        int count = 0;
+        bool restored = true, completed = false;
+        char completing = 0;
         for (int k = 0; k < keyCount; k++) {
             // A move into rock or off the field moves nothing the wait would
             // not, and uses a move where the wait uses none: with waits tried,
             // it reaches nothing better.
-            if (limits.waits && k < 4 && !opens(parent.game.explorerX + StepX[k], parent.game.explorerY + StepY[k]))
+            if (limits.waits && k < 4 &&
+                !opens(parent.game.explorerX + StepX[k], parent.game.explorerY + StepY[k]))
                 continue;
             if (!restored) sim.restore(parent);
             restored = false;
             const StepResult r = sim.step(Keys[k]);
             res->turns++;
             if (r == Completed) {
-                ph.found = true;
-                ph.keys = path_to(i, Keys[k]);
-                return finish();
+                completed = true;
+                completing = Keys[k];
+                break;
             }
             if (r == Died) continue;
             const int hc = h();
@@ -805,14 +822,19 @@ Phase search(Sim &sim, const Layout &layout, const SearchLimits &limits, int wei
             childHeader.update(nodes);
             childGrid.update(nodes);
             if (rough) childRough.update(nodes);
-            const uint32_t c =
-                store.find_or_add(childHeader.root(), rough ? childRough.root() : childGrid.root(),
-                                  childGrid.root(), i, Keys[k], g + 1, &added);
+            Successor &n = next[count++];
+            n = {childHeader.root(), rough ? childRough.root() : childGrid.root(), childGrid.root(), Keys[k],
+                 hc};
+            store.prefetch(n.header, n.grid);
+        }
+        for (int s = 0; s < count; s++) {
+            const Successor &n = next[s];
+            const uint32_t c = store.find_or_add(n.header, n.grid, n.exactGrid, i, n.key, g + 1, &added);
             if (!added) {
                 if (store.keys(c) <= g + 1) continue;
-                store.reroute(c, i, Keys[k], g + 1);
+                store.reroute(c, i, n.key, g + 1);
             }
-            const size_t f = (size_t)(g + 1 + weight * hc);
+            const size_t f = (size_t)(g + 1 + weight * n.estimate);
             if (f >= buckets.size()) buckets.resize(f + 1);
             buckets[f].push_back(c);
             if (f < level) level = f;  // only after an estimate that fell by more than a key
@@ -820,6 +842,11 @@ Phase search(Sim &sim, const Layout &layout, const SearchLimits &limits, int wei
                 ph.stop = "state limit";
                 return finish();
             }
+        }
+        if (completed) {
+            ph.found = true;
+            ph.keys = path_to(i, completing);
+            return finish();
         }
     }
     return finish();
