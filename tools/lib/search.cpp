@@ -109,16 +109,22 @@ private:
 };
 
 // The shape of a balanced binary tree over a row of words: internal nodes in
-// the order they are built (children first), each with two references, a word
-// index (>= 0) or an internal node (~index).
+// the order they are built (children first, so a node's index is above its
+// children's), each with two references, a word index (>= 0) or an internal
+// node (~index), and the node above each word and node (-1 at the root).
 class TreeShape {
 public:
-    explicit TreeShape(int words) : words_(words) {
+    explicit TreeShape(int words) : words_(words), wordUp_(words, -1) {
         if (words > 1) build(0, words);
+        nodeUp_.assign(kids_.size(), -1);
+        for (int n = 0; n < nodes(); n++)
+            for (int ref : {kids_[n].first, kids_[n].second}) (ref >= 0 ? wordUp_[ref] : nodeUp_[~ref]) = n;
     }
     int words() const { return words_; }
     int nodes() const { return (int)kids_.size(); }
     std::pair<int, int> kids(int node) const { return kids_[node]; }
+    int above_word(int i) const { return wordUp_[i]; }
+    int above_node(int n) const { return nodeUp_[n]; }
 
 private:
     int build(int lo, int hi) {
@@ -130,39 +136,61 @@ private:
     }
     int words_;
     std::vector<std::pair<int, int>> kids_;
+    std::vector<int> wordUp_, nodeUp_;
 };
 
 // One row of words with the ids of its tree, kept in step with the pair table:
-// words change, then update() interns the nodes above the changed ones.
+// words change, then update() interns the nodes above the changed ones only.
+// Between try_changes() and undo() every change is logged, so that a successor
+// is made on its parent's tree and the parent's tree is put back after.
 class Tree {
 public:
     explicit Tree(const TreeShape &shape)
         : shape_(&shape),
           words_(shape.words(), 0),
           ids_(shape.nodes(), NoId),
-          dirty_(shape.words(), 1),
-          dirtyNode_(shape.nodes(), 0) {}
+          changed_(shape.words(), 1),
+          marked_(shape.nodes(), 0) {
+        for (int i = 0; i < shape.words(); i++) touched_.push_back(i);
+    }
     uint32_t word(int i) const { return words_[i]; }
     int words() const { return (int)words_.size(); }
     void set(int i, uint32_t w) {
-        if (words_[i] != w) words_[i] = w, dirty_[i] = 1;
+        if (words_[i] == w) return;
+        if (trying_) wordLog_.push_back({i, words_[i]});
+        words_[i] = w;
+        if (!changed_[i]) changed_[i] = 1, touched_.push_back(i);
     }
     // The tree's value: its root id, or its only word.
     uint32_t root() const { return ids_.empty() ? (words_.empty() ? 0 : words_[0]) : ids_.back(); }
     void update(PairTable &table) {
-        for (int n = 0; n < shape_->nodes(); n++) {
-            const std::pair<int, int> k = shape_->kids(n);
-            if (!is_dirty(k.first) && !is_dirty(k.second)) {
-                dirtyNode_[n] = 0;
-                continue;
+        nodes_.clear();
+        for (int i : touched_)
+            for (int n = shape_->above_word(i); n >= 0 && !marked_[n]; n = shape_->above_node(n)) {
+                marked_[n] = 1;
+                nodes_.push_back(n);
             }
-            dirtyNode_[n] = 1;
-            ids_[n] = table.intern(value(k.first), value(k.second));
+        std::sort(nodes_.begin(), nodes_.end());
+        for (int n : nodes_) {
+            marked_[n] = 0;
+            const std::pair<int, int> k = shape_->kids(n);
+            const uint32_t id = table.intern(value(k.first), value(k.second));
+            if (trying_) idLog_.push_back({n, ids_[n]});
+            ids_[n] = id;
         }
-        std::fill(dirty_.begin(), dirty_.end(), 0);
+        clean();
+    }
+    void try_changes() { trying_ = true; }
+    void undo() {
+        for (size_t k = idLog_.size(); k-- > 0;) ids_[idLog_[k].first] = idLog_[k].second;
+        for (size_t k = wordLog_.size(); k-- > 0;) words_[wordLog_[k].first] = wordLog_[k].second;
+        idLog_.clear();
+        wordLog_.clear();
+        clean();
+        trying_ = false;
     }
     // The words of the tree whose value is root; only the subtrees that differ
-    // from the words held now are read.
+    // from the words held now are read. The ids come with them: no update.
     void load(const PairTable &table, uint32_t root) {
         clean();
         if (shape_->nodes() == 0) {
@@ -172,12 +200,14 @@ public:
         load_node(table, shape_->nodes() - 1, root);
     }
     // Which words load() or set() changed since the last update() or clean().
-    bool changed(int i) const { return dirty_[i] != 0; }
-    void clean() { std::fill(dirty_.begin(), dirty_.end(), 0); }
-    void mark_all() { std::fill(dirty_.begin(), dirty_.end(), 1); }
+    bool changed(int i) const { return changed_[i] != 0; }
+    const std::vector<int> &changed_words() const { return touched_; }
+    void clean() {
+        for (int i : touched_) changed_[i] = 0;
+        touched_.clear();
+    }
 
 private:
-    bool is_dirty(int ref) const { return ref >= 0 ? dirty_[ref] != 0 : dirtyNode_[~ref] != 0; }
     uint32_t value(int ref) const { return ref >= 0 ? words_[ref] : ids_[~ref]; }
     void load_node(const PairTable &table, int n, uint32_t id) {
         if (ids_[n] == id) return;  // the words below are those of this subtree already
@@ -187,17 +217,19 @@ private:
         const std::pair<int, int> k = shape_->kids(n);
         const int refs[2] = {k.first, k.second};
         for (int s = 0; s < 2; s++) {
-            if (refs[s] >= 0) {
+            if (refs[s] >= 0)
                 set(refs[s], v[s]);
-            } else {
+            else
                 load_node(table, ~refs[s], v[s]);
-            }
         }
     }
     static constexpr uint32_t NoId = 0xffffffffu;
     const TreeShape *shape_;
     std::vector<uint32_t> words_, ids_;
-    std::vector<uint8_t> dirty_, dirtyNode_;
+    std::vector<uint8_t> changed_, marked_;
+    std::vector<int> touched_, nodes_;
+    std::vector<std::pair<int, uint32_t>> wordLog_, idLog_;
+    bool trying_ = false;
 };
 
 double since(std::chrono::steady_clock::time_point t0) {
@@ -722,7 +754,6 @@ Phase search(Sim &sim, const Layout &layout, const SearchLimits &limits, int wei
     size_t level = weight * h0;
     // The parent's play state: its grid is always the one the trees' words hold.
     Snapshot parent = start;
-    Tree childHeader(headerShape), childGrid(gridShape), childRough(gridShape);
     const int keyCount = limits.waits ? KeyCount : KeyCount - 1;
     // Rock never changes: a cell that was rock at the start is rock for good.
     auto opens = [&](int x, int y) { return in_field(x, y) && start.grid[y][x] != '#'; };
@@ -760,8 +791,7 @@ Phase search(Sim &sim, const Layout &layout, const SearchLimits &limits, int wei
         grid.load(nodes, store.grid(i));
         codec.to_state(header, grid, &parent);
         if (rough) {
-            for (int w = 0; w < gridShape.words(); w++)
-                if (grid.changed(w)) roughGrid.set(w, codec.rough_word(grid.word(w)));
+            for (int w : grid.changed_words()) roughGrid.set(w, codec.rough_word(grid.word(w)));
             roughGrid.update(nodes);
         }
         header.clean();
@@ -809,22 +839,21 @@ Phase search(Sim &sim, const Layout &layout, const SearchLimits &limits, int wei
             const int hc = h();
             if (hc >= Unreachable) continue;
             if (shorterThan && g + 1 + (weight > 1 ? bound() : hc) >= shorterThan) continue;
-            childHeader = header;
-            childGrid = grid;
-            codec.header_of(Game, &childHeader);
-            if (rough) childRough = roughGrid;
-            codec.grid_changes(&parent.grid[0][0], &childGrid, rough ? &childRough : nullptr);
-            codec.actor_changes(&childGrid, rough ? &childRough : nullptr);
+            // The successor's words on the parent's trees, then the parent's back.
+            for (Tree *t : {&header, &grid, &roughGrid}) t->try_changes();
+            codec.header_of(Game, &header);
+            codec.grid_changes(&parent.grid[0][0], &grid, rough ? &roughGrid : nullptr);
+            codec.actor_changes(&grid, rough ? &roughGrid : nullptr);
             if (codec.overflowed()) {
                 ph.wide = true;
                 return finish();
             }
-            childHeader.update(nodes);
-            childGrid.update(nodes);
-            if (rough) childRough.update(nodes);
+            header.update(nodes);
+            grid.update(nodes);
+            if (rough) roughGrid.update(nodes);
             Successor &n = next[count++];
-            n = {childHeader.root(), rough ? childRough.root() : childGrid.root(), childGrid.root(), Keys[k],
-                 hc};
+            n = {header.root(), rough ? roughGrid.root() : grid.root(), grid.root(), Keys[k], hc};
+            for (Tree *t : {&header, &grid, &roughGrid}) t->undo();
             store.prefetch(n.header, n.grid);
         }
         for (int s = 0; s < count; s++) {
