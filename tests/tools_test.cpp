@@ -171,8 +171,9 @@ TEST_F(Solver, FindsTheShortestSolutionAndProvesIt) {
 // left, the search could meet a longer solution first. Each screen here offers
 // a way the layout alone misjudges: a teleport, a boulder pushed out of the
 // corridor, a time capsule whose moves the limit needs, a cage that becomes a
-// diamond. The breadth-first search needs no estimate and is the referee.
-TEST_F(Solver, TheEstimateNeverCostsTheShortestSolution) {
+// diamond. The breadth-first search needs no estimate and is the referee; a
+// search stopped early must not claim more than the shortest solution.
+TEST_F(Solver, TheEstimateNeverOverstatesTheKeysLeft) {
     struct BoundCase {
         const char *name;
         std::vector<std::string> rows;
@@ -183,6 +184,8 @@ TEST_F(Solver, TheEstimateNeverCostsTheShortestSolution) {
         {"a teleport", {"#@T:::::::::::::::*X#", "#:###################", "#:::::::::::::A:::::#"}, 0, 34},
         {"a boulder in the way", {"#   *   #", "#@O    X#"}, 0, 8},
         {"a capsule the limit needs", {"#@:::C:::::::::::::*X#"}, 12, 19},
+        {"a capsule off the way", {"#@::::::::::::::::*X#", "######C##############"}, 10, 20},
+        {"a capsule beyond a diamond", {"#@:::::::::::::::::X#", "##*####C#############"}, 12, 22},
         {"a cage", {"#@:::::X#", "###:#####", "#S  +###"}, 0, 26},
         // More kinds of symbol than four bits tell apart: the states keep a
         // byte a cell.
@@ -202,6 +205,15 @@ TEST_F(Solver, TheEstimateNeverCostsTheShortestSolution) {
         }
         EXPECT_EQ(lengths[1], lengths[0]) << c.name;
         EXPECT_EQ(lengths[0], c.keys) << c.name;
+        // Stopped early, the search proves what its lowest estimate says.
+        for (uint64_t states : {1, 10, 100}) {
+            start(c.rows, c.limit);
+            tools::SearchLimits limits;
+            limits.guided = false;
+            limits.maxStates = states;
+            const tools::SearchResult r = tools::solve(sim, limits);
+            EXPECT_LE(r.provenBelow, (int)c.keys) << c.name << " after " << states << " states";
+        }
     }
 }
 

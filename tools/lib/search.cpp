@@ -261,20 +261,17 @@ public:
             start.game.arrivalX < 0 ? -1 : start.game.arrivalY * GridRowBytes + start.game.arrivalX;
         for (int t : targets_) toTarget_.push_back(distances_to({t}, start, arrival));
         toExit_ = distances_to(exits_, start, arrival);
-        // tail_[set][i]: the fewest moves from target i through every target
-        // of the set (which holds i) and into an exit.
-        const int n = (int)targets_.size();
-        tail_.assign(((size_t)1 << n) * n, Unreachable);
-        for (uint32_t set = 1; set < (1u << n); set++)
-            for (int i = 0; i < n; i++) {
-                if (!(set & (1u << i))) continue;
-                const uint32_t rest = set & ~(1u << i);
-                int best = Unreachable;
-                if (!rest) best = toExit_[targets_[i]];
-                for (int j = 0; j < n; j++)
-                    if (rest & (1u << j))
-                        best = std::min(best, toTarget_[j][targets_[i]] + tail_[(size_t)rest * n + j]);
-                tail_[(size_t)set * n + i] = std::min(best, (int)Unreachable);
+        for (int c : capsules_) toCapsule_.push_back(distances_to({c}, start, arrival));
+        tail_ = tails(toTarget_, targets_);
+        // The same with each capsule as one more target, for the tours that
+        // must take it.
+        if ((int)targets_.size() < MaxTargets)
+            for (size_t c = 0; c < capsules_.size() && c < MaxCapsuleTours; c++) {
+                std::vector<int> cells = targets_;
+                cells.push_back(capsules_[c]);
+                std::vector<std::vector<int>> to = toTarget_;
+                to.push_back(toCapsule_[c]);
+                viaCapsule_.push_back(tails(to, cells));
             }
     }
 
@@ -299,16 +296,34 @@ public:
         return n;
     }
     // The shortest tour from the explorer's cell through the targets left and
-    // into an exit: a lower bound on the moves still needed.
-    int tour(int at, uint32_t set) const {
-        if (!set) return toExit_[at];
-        const int n = (int)targets_.size();
+    // into an exit: a lower bound on the moves still needed. With fewer moves
+    // left than that, he must take a time capsule on the way, one within reach
+    // of the moves left: then the shortest tour that also passes one of those.
+    int tour(int at, uint32_t set, int movesLeft = -1) const {
+        const int plain = tour_from(at, set, tail_, toTarget_, nullptr);
+        if (movesLeft < 0 || plain <= movesLeft) return plain;
+        const char *g = &ScreenGrid[0][0];
+        if (viaCapsule_.size() < capsules_.size())
+            return plain;  // more capsules than tours: no sharper bound
         int best = Unreachable;
-        for (int i = 0; i < n; i++)
-            if (set & (1u << i)) best = std::min(best, toTarget_[i][at] + tail_[(size_t)set * n + i]);
+        for (size_t c = 0; c < capsules_.size(); c++)
+            if (g[capsules_[c]] == 'C' && toCapsule_[c][at] <= movesLeft)
+                best = std::min(best, tour_from(at, set | 1u << targets_.size(), viaCapsule_[c], toTarget_,
+                                                &toCapsule_[c]));
         return best;
     }
-    // Always the nearest target next: a tour, not the shortest; it guides.
+    // The guided tour when the moves left do not reach the end of it: by the
+    // nearest time capsule still there first.
+    int greedy_tour(int at, uint32_t set, int movesLeft) const {
+        const int tour = greedy_tour(at, set);
+        if (movesLeft < 0 || tour <= movesLeft) return tour;
+        const char *g = &ScreenGrid[0][0];
+        int best = Unreachable;
+        for (size_t c = 0; c < capsules_.size(); c++)
+            if (g[capsules_[c]] == 'C' && toCapsule_[c][at] <= movesLeft)
+                best = std::min(best, toCapsule_[c][at] + greedy_tour(capsules_[c], set));
+        return best < Unreachable ? best : tour;
+    }
     int greedy_tour(int at, uint32_t set) const {
         int total = 0;
         while (set) {
@@ -324,6 +339,38 @@ public:
     }
 
 private:
+    enum { MaxCapsuleTours = 4 };
+    // tail[set][i]: the fewest moves from target i through every target of
+    // the set (which holds i) and into an exit.
+    std::vector<int> tails(const std::vector<std::vector<int>> &to, const std::vector<int> &cells) const {
+        const int n = (int)cells.size();
+        std::vector<int> tail(((size_t)1 << n) * n, Unreachable);
+        for (uint32_t set = 1; set < (1u << n); set++)
+            for (int i = 0; i < n; i++) {
+                if (!(set & (1u << i))) continue;
+                const uint32_t rest = set & ~(1u << i);
+                int best = Unreachable;
+                if (!rest) best = toExit_[cells[i]];
+                for (int j = 0; j < n; j++)
+                    if (rest & (1u << j)) best = std::min(best, to[j][cells[i]] + tail[(size_t)rest * n + j]);
+                tail[(size_t)set * n + i] = std::min(best, (int)Unreachable);
+            }
+        return tail;
+    }
+    // The tour from a cell through the set by a tail table: the diamonds'
+    // distances, and the capsule's as the last target when there is one.
+    int tour_from(int at, uint32_t set, const std::vector<int> &tail, const std::vector<std::vector<int>> &to,
+                  const std::vector<int> *capsule) const {
+        if (!set) return toExit_[at];
+        const int n = (int)to.size() + (capsule ? 1 : 0);
+        int best = Unreachable;
+        for (int i = 0; i < n; i++)
+            if (set & (1u << i)) {
+                const int d = i < (int)to.size() ? to[i][at] : (*capsule)[at];
+                best = std::min(best, d + tail[(size_t)set * n + i]);
+            }
+        return std::min(best, (int)Unreachable);
+    }
     // The fewest moves from every cell into one of the goals, by breadth-first
     // search backwards: a cell reaches a goal's neighbour by a step, and a cell
     // beside a teleport reaches the arrival cell by one.
@@ -362,6 +409,8 @@ private:
     std::vector<int> targets_, exits_, capsules_;
     std::vector<std::vector<int>> toTarget_;
     std::vector<int> toExit_;
+    std::vector<std::vector<int>> toCapsule_;
+    std::vector<std::vector<int>> viaCapsule_;  // tail tables with each capsule as a target
     std::vector<int> tail_;
 };
 
@@ -379,12 +428,12 @@ public:
         if (!layout_->exit_stands()) return Unreachable;  // a blast took the exit
         const int at = Game.explorerY * GridRowBytes + Game.explorerX;
         const uint32_t set = layout_->left();
-        const int moves = layout_->tour(at, set);
+        const int moves = layout_->tour(at, set, Game.movesLeft);
         if (moves >= Unreachable) return Unreachable;
         if (Game.movesLeft >= 0 && moves > Game.movesLeft + 250 * layout_->capsules_left())
             return Unreachable;
         if (!on_) return 1;  // only a move into the exit completes a screen
-        return greedy_ ? layout_->greedy_tour(at, set) : moves;
+        return greedy_ ? layout_->greedy_tour(at, set, Game.movesLeft) : moves;
     }
 
 private:
