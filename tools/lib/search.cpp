@@ -50,7 +50,7 @@ public:
     size_t bytes() const { return blocks_.size() * (Mask + 1) * sizeof(T); }
 
 private:
-    static constexpr uint32_t Shift = 14, Mask = (1u << Shift) - 1;
+    static constexpr uint32_t Shift = 12, Mask = (1u << Shift) - 1;
     std::vector<std::unique_ptr<T[]>> blocks_;
     uint32_t size_ = 0;
 };
