@@ -190,6 +190,11 @@ TEST_F(Solver, TheEstimateNeverOverstatesTheKeysLeft) {
         // More kinds of symbol than four bits tell apart: the states keep a
         // byte a cell.
         {"every kind of object", {"#@ :*: X#", "#########", "#O#<#>#^#/#\\#~#B#!#=#C#M#"}, 0, 6},
+        // Sixteen kinds at the start, and the cage's diamond a seventeenth.
+        {"a new kind of symbol",
+         {"#@:::::X#", "###:#####", "#S  +###", "#########", "#O#<#>#^#/#\\#~#B#!#=#"},
+         0,
+         26},
     };
     for (const BoundCase &c : cases) {
         size_t lengths[2] = {0, 0};

@@ -495,7 +495,8 @@ public:
         uint64_t word = 0, scale = 1;
         for (int f = 0; f < n; f++) {
             const uint64_t range = field_[f].range;
-            const int64_t u = (int64_t)v[f] + field_[f].offset;
+            // Wide, a field is the value's own 32 bits, negative ones too.
+            const int64_t u = wide_ ? (int64_t)(uint32_t)v[f] : (int64_t)v[f] + field_[f].offset;
             if (u < 0 || (uint64_t)u >= range) overflow_ = true;
             if (range > WordRange / scale) h->set(k++, (uint32_t)word), word = 0, scale = 1;
             word += (uint64_t)u * scale;
@@ -570,7 +571,8 @@ public:
         for (int f = 0; f < n; f++) {
             const uint64_t range = field_[f].range;
             if (range > WordRange / scale) k++, scale = 1;
-            v[f] = (int)(int64_t)((header.word(k) / scale) % range) - (int)field_[f].offset;
+            const uint64_t u = (header.word(k) / scale) % range;
+            v[f] = wide_ ? (int)(int32_t)(uint32_t)u : (int)((int64_t)u - field_[f].offset);
             scale *= range;
         }
         GameState &g = s->game;
