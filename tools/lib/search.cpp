@@ -376,10 +376,11 @@ private:
     // beside a teleport reaches the arrival cell by one.
     static std::vector<int> distances_to(const std::vector<int> &goals, const Snapshot &start, int arrival) {
         std::vector<int> d(GridBytes, Unreachable);
-        auto open = [&](int at) { return at % GridRowBytes < GridCols && start.grid[0][at] != '#'; };
+        const char *cells = &start.grid[0][0];
+        auto open = [&](int at) { return at % GridRowBytes < GridCols && cells[at] != '#'; };
         std::vector<int> teleportSides;
         for (int at = 0; at < GridBytes; at++) {
-            if (!open(at) || start.grid[0][at] != 'T') continue;
+            if (!open(at) || cells[at] != 'T') continue;
             for (int n : neighbours(at))
                 if (open(n)) teleportSides.push_back(n);
         }
@@ -460,7 +461,7 @@ public:
         perWord_ = wide ? 4 : 8;
         memset(code_, 0xff, sizeof code_);
         for (char s : {' ', ':'}) code_of(s);
-        for (int at : open_) code_of(start.grid[0][at]);
+        for (int at : open_) code_of((&start.grid[0][0])[at]);
         slot_.assign(GridBytes, -1);
         for (int i = 0; i < (int)open_.size(); i++) slot_[open_[i]] = i;
         lay_out_header(start);
@@ -520,7 +521,8 @@ public:
         }
     }
     void grid_of(const Snapshot &start, Tree *grid, Tree *rough) {
-        for (int i = 0; i < (int)open_.size(); i++) put(i, start.grid[0][open_[i]], grid, rough);
+        const char *cells = &start.grid[0][0];
+        for (int i = 0; i < (int)open_.size(); i++) put(i, cells[open_[i]], grid, rough);
         if (wide_) return;
         actors_of(start.game, start.babies.begin(), start.babies.end(), &actors_);
         for (const Actor &a : actors_) put(slot_[a.at], ' ', grid, rough);
@@ -632,8 +634,9 @@ private:
         int capsules = 0;
         bool teleports = false;
         for (int at : open_) {
-            capsules += start.grid[0][at] == 'C';
-            teleports = teleports || start.grid[0][at] == 'T';
+            const char c = (&start.grid[0][0])[at];
+            capsules += c == 'C';
+            teleports = teleports || c == 'T';
         }
         const uint64_t moves = limited_ ? (uint64_t)g.movesLeft + 250ull * capsules + 1 : 1;
         const Field narrow[8] = {{GridCols, 0},
