@@ -57,33 +57,38 @@ private:
 
 // Interned pairs of 32-bit values: equal pairs get one id, the index of the
 // pair in the order first seen. The index table is open addressing with
-// linear probing, grown by half once it is three quarters full.
+// linear probing, grown by half once it is three quarters full. A slot holds
+// the id in the low bits it needs until the next growth and some bits of the
+// pair's hash above it, so that most slots of other pairs are passed over
+// without reading their pair.
 class PairTable {
 public:
-    PairTable() { slots_.assign(1024, Empty); }
+    PairTable() { rehash(1024); }
     uint32_t size() const { return pairs_.size(); }
     uint64_t pair(uint32_t id) const { return pairs_[id]; }
     uint32_t intern(uint64_t p, bool *added) {
         const size_t n = slots_.size();
-        size_t at = slot_of(p, n);
+        const uint64_t h = mix(p);
+        const uint32_t tag = tag_of(h);
+        size_t at = slot_of(h, n);
         for (;;) {
-            const uint32_t i = slots_[at];
-            if (i == Empty) break;
-            if (pairs_[i] == p) {
+            const uint32_t s = slots_[at];
+            if (s == Empty) break;
+            if ((s & ~idMask_) == tag && pairs_[s & idMask_] == p) {
                 *added = false;
-                return i;
+                return s & idMask_;
             }
             if (++at == n) at = 0;
         }
         const uint32_t id = size();
         pairs_.push_back(p);
-        slots_[at] = id;
-        if ((uint64_t)size() * 4 > (uint64_t)n * 3) grow();
+        slots_[at] = id | tag;
+        if ((uint64_t)size() * 4 > (uint64_t)n * 3) rehash((size_t)size() * 2 + 1024);
         *added = true;
         return id;
     }
     // Fetches the memory a lookup of the pair will read.
-    void prefetch(uint64_t p) const { __builtin_prefetch(&slots_[slot_of(p, slots_.size())]); }
+    void prefetch(uint64_t p) const { __builtin_prefetch(&slots_[slot_of(mix(p), slots_.size())]); }
     uint32_t intern(uint32_t a, uint32_t b) {
         bool added;
         return intern((uint64_t)a | ((uint64_t)b << 32), &added);
@@ -92,20 +97,26 @@ public:
 
 private:
     static constexpr uint32_t Empty = 0xffffffffu;
-    static size_t slot_of(uint64_t p, size_t n) { return (size_t)(((unsigned __int128)mix(p) * n) >> 64); }
-    void grow() {
+    static size_t slot_of(uint64_t h, size_t n) { return (size_t)(((unsigned __int128)h * n) >> 64); }
+    uint32_t tag_of(uint64_t h) const { return (uint32_t)h & ~idMask_; }
+    void rehash(size_t n) {
+        // Ids stay below three quarters of n (and below the mask itself, so
+        // that no slot reads as Empty) until the next growth.
+        idMask_ = 0;
+        while ((uint64_t)idMask_ < (uint64_t)n * 3 / 4 + 1 && idMask_ != Empty) idMask_ = idMask_ << 1 | 1;
         std::vector<uint32_t>().swap(slots_);
-        const size_t n = (size_t)size() * 2 + 1024;
         slots_.assign(n, Empty);
         for (uint32_t i = 0; i < size(); i++) {
-            size_t at = slot_of(pairs_[i], n);
+            const uint64_t h = mix(pairs_[i]);
+            size_t at = slot_of(h, n);
             while (slots_[at] != Empty)
                 if (++at == n) at = 0;
-            slots_[at] = i;
+            slots_[at] = i | tag_of(h);
         }
     }
     BlockArray<uint64_t> pairs_;
     std::vector<uint32_t> slots_;
+    uint32_t idMask_ = 0;
 };
 
 // The shape of a balanced binary tree over a row of words: internal nodes in
