@@ -228,6 +228,41 @@ TEST_F(Solver, TheEstimateNeverOverstatesTheKeysLeft) {
     }
 }
 
+// A forbidden event makes every turn that raises it no successor: the search
+// then answers whether a screen can be done without that interaction.
+TEST_F(Solver, ForbiddenEventsAreNeverRaisedOnTheWay) {
+    // The teleport saves a key on the way to the diamond; without it the
+    // explorer walks the lower corridor.
+    const std::vector<std::string> rows = {"#@T::::::::X#", "#:#########:#", "#::::*:::A:::#"};
+    struct ForbidCase {
+        uint32_t forbidden;
+        size_t keys;  // 0: no solution at all
+    };
+    const std::vector<ForbidCase> cases = {
+        {0, 13},
+        {event_bit(EventTeleport), 14},
+        {event_bit(EventTeleport) | event_bit(EventPushBoulder), 14},
+    };
+    for (const ForbidCase &c : cases) {
+        start(rows);
+        tools::SearchLimits limits;
+        limits.forbidden = c.forbidden;
+        const tools::SearchResult r = tools::solve(sim, limits);
+        ASSERT_TRUE(r.found && r.shortest) << c.forbidden;
+        EXPECT_EQ(r.keys.size(), c.keys) << r.keys;
+        const tools::Trace t = tools::trace_solution(sim, r.keys);
+        EXPECT_EQ(t.end, tools::Completed);
+        for (const tools::TurnEvents &turn : t.turns) EXPECT_EQ(turn.raised & c.forbidden, 0u) << r.keys;
+    }
+    // The capsule's moves are the only way within the limit.
+    start({"#@:::C:::::::::::::*X#"}, 12);
+    tools::SearchLimits limits;
+    limits.forbidden = event_bit(EventTimeCapsule);
+    const tools::SearchResult r = tools::solve(sim, limits);
+    EXPECT_FALSE(r.found) << r.keys;
+    EXPECT_TRUE(r.exhausted);
+}
+
 TEST_F(Solver, StopsAtItsStateLimitWithABoundAndSeesWhenNothingCompletes) {
     start({"#@   :::::: #", "#::::::::::*#", "#::::::::::X#"});
     tools::SearchLimits limits;

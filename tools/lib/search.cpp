@@ -895,6 +895,7 @@ Phase search(Sim &sim, const Layout &layout, const SearchLimits &limits, int wei
             restored = false;
             const StepResult r = sim.step(Keys[k]);
             res->turns++;
+            if (sim.raised_events() & limits.forbidden) continue;
             if (r == Completed) {
                 completed = true;
                 completing = Keys[k];

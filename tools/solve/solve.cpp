@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "events.h"
 #include "search.h"
 #include "sim.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 const char *const UsageText =
     "usage: delvirk-solve [--seconds N] [--max-states N] [--limit N] [--no-waits]\n"
-    "                     [--breadth-first] [--exact-only] [--out FILE] SCREEN_FILE\n"
+    "                     [--breadth-first] [--exact-only] [--forbid EVENT[,EVENT...]]\n"
+    "                     [--out FILE] SCREEN_FILE\n"
     "       delvirk-solve --bots SCREEN_FILE\n"
     "       delvirk-solve --help\n";
 
@@ -21,7 +23,8 @@ const char *const HelpText =
     "delvirk-solve - the shortest solution of a Delvirk screen, and the planless bots\n"
     "\n"
     "    delvirk-solve [--seconds N] [--max-states N] [--limit N] [--no-waits]\n"
-    "                  [--breadth-first] [--exact-only] [--out FILE] SCREEN_FILE\n"
+    "                  [--breadth-first] [--exact-only] [--forbid EVENT[,EVENT...]]\n"
+    "                  [--out FILE] SCREEN_FILE\n"
     "    delvirk-solve --bots SCREEN_FILE\n"
     "\n"
     "Searches the play states reached by the keys k j h l and space (wait) with the\n"
@@ -41,12 +44,15 @@ const char *const HelpText =
     "    --no-waits      do not try the wait key\n"
     "    --breadth-first the exact search by keys alone, without the estimate\n"
     "    --exact-only    no guided search: the exact search gets the whole budget\n"
+    "    --forbid EVENTS no turn may raise one of these events (names separated by\n"
+    "                    commas, listed at the end): is there a solution without them?\n"
     "    --out FILE      write the solution as a kept solution: the keys, then ')'\n"
     "    --bots          run the two bots instead of the search\n"
     "\n"
     "Output (search):\n"
     "    screen: <name>\n"
     "    limit: <moves, or none>\n"
+    "    forbidden: <event names>                  (only with --forbid)\n"
     "    solution: <keys, space shown as '_'>     or   solution: none found\n"
     "    length: <keys> keys, <moves> moves\n"
     "    proven: shortest | no solution shorter than <N> keys | no solution at all\n"
@@ -59,7 +65,9 @@ const char *const HelpText =
     "    bot shove: fails after <N> keys: <why>\n"
     "\n"
     "Exit status: 0 a solution was found (--bots: a bot completed the screen),\n"
-    "1 none was found (--bots: no bot completed it), 2 usage or file error.\n";
+    "1 none was found (--bots: no bot completed it), 2 usage or file error.\n"
+    "\n"
+    "Events (--forbid):\n";
 
 bool parse_number(const char *text, double *value) {
     errno = 0;
@@ -68,6 +76,20 @@ bool parse_number(const char *text, double *value) {
     if (errno || end == text || *end || v < 0) return false;
     *value = v;
     return true;
+}
+
+// Event names separated by commas, as bits of their kinds.
+bool parse_events(const std::string &list, uint32_t *bits) {
+    size_t at = 0;
+    for (;;) {
+        const size_t comma = list.find(',', at);
+        const int kind =
+            tools::event_kind_named(list.substr(at, comma == std::string::npos ? comma : comma - at));
+        if (kind < 0) return false;
+        *bits |= event_bit((WorldEventKind)kind);
+        if (comma == std::string::npos) return true;
+        at = comma + 1;
+    }
 }
 
 int usage(const char *what, const char *arg = nullptr) {
@@ -101,11 +123,15 @@ int main(int argc, char **argv) {
     int limit = -1;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
-        const bool needsValue = a == "--seconds" || a == "--max-states" || a == "--limit" || a == "--out";
+        const bool needsValue =
+            a == "--seconds" || a == "--max-states" || a == "--limit" || a == "--out" || a == "--forbid";
         if (needsValue && i + 1 >= argc) return usage("missing value for", a.c_str());
         double v = 0;
         if (a == "--help") {
             fputs(HelpText, stdout);
+            for (int k = 0; k < WorldEventKinds; k++)
+                printf("%s%s%s", k % 5 == 0 ? "    " : " ", tools::event_name((WorldEventKind)k),
+                       k % 5 == 4 || k == WorldEventKinds - 1 ? "\n" : "");
             return 0;
         } else if (a == "--seconds") {
             if (!parse_number(argv[++i], &v)) return usage("not a number", argv[i]);
@@ -125,6 +151,9 @@ int main(int argc, char **argv) {
             limits.waits = false;
         } else if (a == "--breadth-first") {
             limits.estimate = false;
+        } else if (a == "--forbid") {
+            if (!parse_events(argv[++i], &limits.forbidden))
+                return usage("not a list of event names (delvirk-solve --help lists them)", argv[i]);
         } else if (a == "--exact-only") {
             limits.guided = false;
         } else if (a == "--bots") {
@@ -149,6 +178,13 @@ int main(int argc, char **argv) {
         printf("limit: %d\n", sim.start().game.movesLeft);
     else
         printf("limit: none\n");
+    if (limits.forbidden) {
+        printf("forbidden:");
+        for (int k = 0; k < WorldEventKinds; k++)
+            if (limits.forbidden & event_bit((WorldEventKind)k))
+                printf(" %s", tools::event_name((WorldEventKind)k));
+        printf("\n");
+    }
 
     if (bots) {
         bool any = false;
