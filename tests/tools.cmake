@@ -27,15 +27,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   # fall, one a line; a screen leaves its list once it holds, and the check
   # fails for a listed screen that holds as for an unlisted one that falls.
   set(PLANLESS_FALLS_screens
-    4
-    5
-    9
-    13
-    14
     19
-    20
-    21
-    24
     28
     29
     34
@@ -44,7 +36,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     52
   )
   set(PLANLESS_FALLS_easy
-    11
   )
   add_test(NAME content.check
     COMMAND delvirk-check ${CMAKE_SOURCE_DIR}/assets/content/screens ${CMAKE_SOURCE_DIR}/assets/content/easy)
@@ -138,6 +129,11 @@ elseif(TOOLS_CASE STREQUAL "programs")
   expect_match("${kept}" "^[hjkl][hjkl][hjkl][hjkl][hjkl][hjkl][hjkl]\\)$")
   run_command(0 ${REPLAY} --playback kept.txt mylevel.txt)
   expect_match("${OUT}" "^outcome: completed\n")
+  # Without pushes and teleports it is the same walk; an unknown event name is a
+  # usage error.
+  run_command(0 ${SOLVE} --forbid push-boulder,teleport mylevel.txt)
+  expect_match("${OUT}" "^screen: Round the Wall\nlimit: 20\nforbidden: push-boulder teleport\nsolution: [hjkl]+\nlength: 7 keys")
+  run_command(2 ${SOLVE} --forbid push-boulder,pushing mylevel.txt)
   # An open screen: every planless player walks it, and each completion is
   # confirmed by the turn loop.
   run_command(0 ${SOLVE} --bots --runs 3 mylevel.txt)
