@@ -41,7 +41,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     34
     43
     46
-    52
   )
   set(PLANLESS_FALLS_easy
     11
