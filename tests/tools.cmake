@@ -40,7 +40,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     29
     34
     43
-    46
   )
   set(PLANLESS_FALLS_easy
     11
