@@ -36,7 +36,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     20
     21
     24
-    29
     34
     43
   )
