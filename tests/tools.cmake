@@ -36,7 +36,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     20
     21
     24
-    43
   )
   set(PLANLESS_FALLS_easy
     11
