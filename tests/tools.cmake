@@ -148,13 +148,13 @@ elseif(TOOLS_CASE STREQUAL "programs")
   file(COPY ${WORK}/kept.txt DESTINATION ${WORK}/kept)
   file(RENAME ${WORK}/kept/kept.txt ${WORK}/kept/path.1)
   # The note names an interaction the kept solution never raises.
-  file(WRITE ${WORK}/kept/ideas.txt "1\tgo round the wall\tneeds: push boulder\n")
+  file(WRITE ${WORK}/kept/ideas.txt "1\tgo round the wall\tneeds: push-boulder\n")
   run_command(0 ${REPORT} set --solutions kept --seconds 1)
   # The whole graph fits the state bound; with 20 moves for a 7-move walk
   # the states that wasted too many are dead ends. The random player always
   # gets through.
-  expect_match("${OUT}" "\n[|] 1 [|] Round the Wall [|] go round the wall [|] push boulder [(]not raised[)] [|] [*]1 X1 [|]  [|]  [|] 7 [|] 7 [|] 20 [(]13 spare[)] [|] [0-9.]+ [(]proof [0-9]+, dead [1-9][0-9]?% of [0-9]+, random 40/40[)] [|]\n")
-  expect_match("${OUT}" "\n[|] push boulder [|] 1 [|] 1 [|]  [|]\n")
+  expect_match("${OUT}" "\n[|] 1 [|] Round the Wall [|] go round the wall [|] push-boulder [(]not raised[)] [|] [*]1 X1 [|]  [|]  [|] 7 [|] 7 [|] 20 [(]13 spare[)] [|] [0-9.]+ [(]proof [0-9]+, dead [1-9][0-9]?% of [0-9]+, random 40/40[)] [|]\n")
+  expect_match("${OUT}" "\n[|] push-boulder [|] 1 [|] 1 [|]  [|]\n")
   expect_match("${OUT}" "\nOpen cells [(]not rock, of 640[)]: median 10, fewest 10 [(]screen 1[)], most 10 [(]screen 1[)]\n")
   expect_match("${OUT}" "\nShared blocks [^\n]*:\nnone\n$")
   # The curve is drawn from the report as it is printed.
@@ -163,10 +163,21 @@ elseif(TOOLS_CASE STREQUAL "programs")
   file(READ ${WORK}/curve.png signature LIMIT 8 HEX)
   expect_equal("${signature}" "89504e470d0a1a0a")
   run_command(1 ${PYTHON} ${PLOT} mylevel.txt curve.png)
+  # The planless check on a set of one open screen: it falls, so the check
+  # passes only while the screen is listed, and a listed screen that holds
+  # fails it too.
+  set(planless ${CMAKE_COMMAND} -DTOOLS_CASE=planless -DSOLVE=${SOLVE} -DLEVEL_DIR=${WORK}/set -DSET=screens
+      -DFIRST=1 -DLAST=1)
+  run_command(0 ${planless} -DFALLS=1 -P ${CMAKE_CURRENT_LIST_FILE})
+  run_command(1 ${planless} -DFALLS= -P ${CMAKE_CURRENT_LIST_FILE})
+  expect_match("${ERR}" "screens/screen.1 falls to the planless players: player walk: completed")
+  file(WRITE ${WORK}/holds/screen.1 "${text}Round the Wall\n3\n")
+  run_command(1 ${planless} -DLEVEL_DIR=${WORK}/holds -DFALLS=1 -P ${CMAKE_CURRENT_LIST_FILE})
+  expect_match("${ERR}" "screens/screen.1 holds now: take it off")
   # The notes alone: a needed interaction the kept solution never raises, and
   # a screen without a note.
   run_command(1 ${REPORT} --notes set --solutions kept)
-  expect_equal("${OUT}" "screen 1: needs \"push boulder\", which its kept solution never raises\n1 screens, 1 problems\n")
+  expect_equal("${OUT}" "screen 1: needs \"push-boulder\", which its kept solution never raises\n1 screens, 1 problems\n")
   file(WRITE ${WORK}/kept/ideas.txt "1\tgo round the wall\n")
   run_command(0 ${REPORT} --notes set --solutions kept)
   file(REMOVE ${WORK}/kept/ideas.txt)

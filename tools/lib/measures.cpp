@@ -10,20 +10,19 @@ namespace tools {
 StateGraph reachable_states(Sim &sim, uint64_t maxStates) {
     StateGraph g;
     std::unordered_map<std::string, uint32_t> index;
-    std::vector<std::string> order;  // the states in the order found
+    std::vector<const std::string *> order;  // the states in the order found (the map's own keys)
     // Ways back: for every state, the states it was reached from.
     std::vector<std::vector<uint32_t>> from;
     std::vector<bool> live;  // the screen can still be completed from it
     std::vector<uint8_t> bytes;
     Snapshot now, next;
     sim.encode(sim.start(), &bytes);
-    index.emplace(std::string(bytes.begin(), bytes.end()), 0);
-    order.emplace_back(bytes.begin(), bytes.end());
+    order.push_back(&index.emplace(std::string(bytes.begin(), bytes.end()), 0).first->first);
     from.emplace_back();
     live.push_back(false);
     std::vector<uint32_t> finishing;
     for (size_t i = 0; i < order.size(); i++) {
-        sim.decode(reinterpret_cast<const uint8_t *>(order[i].data()), &now);
+        sim.decode(reinterpret_cast<const uint8_t *>(order[i]->data()), &now);
         for (int k = 0; k < KeyCount; k++) {
             sim.restore(now);
             const StepResult r = sim.step(Keys[k]);
@@ -41,7 +40,7 @@ StateGraph reachable_states(Sim &sim, uint64_t maxStates) {
                     g.states = order.size();
                     return g;
                 }
-                order.push_back(found.first->first);
+                order.push_back(&found.first->first);
                 from.emplace_back();
                 live.push_back(false);
             }

@@ -3,18 +3,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <unordered_map>
 #include <vector>
 
-#include "config/settings.h"
-#include "engine/recording.h"
 #include "engine/state.h"
-#include "headless/headless.h"
-#include "platform/platform.h"
-#include "platform/scripted.h"
-#include "play/play.h"
 #include "screen/grid.h"
 
 namespace tools {
@@ -330,34 +323,6 @@ PlayerResult run_player(Sim &sim, PlayerKind kind, uint64_t seed, int maxTurns) 
     }
     res.why = "runs out of turns";
     return res;
-}
-
-bool turn_loop_completes(const std::string &path, int moveLimit, const std::string &keys,
-                         std::string *outcome) {
-    static ScriptedPlatform script;
-    reset_play_state();
-    Settings = SettingsRecord();
-    Settings.pause1 = 0;
-    Settings.pause2 = 0;
-    Settings.audio = 0;
-    Settings.midi = 0;
-    SolutionStoreEnabled = 0;
-    reset_headless();
-    Headless.messagesToStderr = false;
-    script = ScriptedPlatform();
-    platform_use_script(&script);
-    strcpy(KeyLetters, "kjhl");
-    CurrentScreen = 1;
-    int fileLimit = 0;
-    if (load_screen_path(path.c_str(), &fileLimit) != 0) {
-        *outcome = "cannot read " + path;
-        return false;
-    }
-    for (char k : keys) script.type((unsigned char)k);
-    int score = 0;
-    const ScreenOutcome end = play_screen(&score, moveLimit < 0 ? fileLimit : moveLimit);
-    *outcome = end ? end : "completed";
-    return !end;
 }
 
 }  // namespace tools

@@ -38,11 +38,4 @@ struct PlayerResult {
 PlayerResult run_player(Sim &sim, PlayerKind kind, uint64_t seed = 0, int maxTurns = 2000);
 const char *player_name(PlayerKind kind);
 
-// Plays keys at the screen file through the game's own turn loop, as the
-// replay tool does, and tells whether they complete it. This confirms a
-// player's win independently of the Sim that found it; the Sim must be loaded
-// again afterwards.
-bool turn_loop_completes(const std::string &path, int moveLimit, const std::string &keys,
-                         std::string *outcome);
-
 }  // namespace tools

@@ -2,6 +2,8 @@
 """The difficulty curve of a set as a PNG: one bar per screen of a set report
 (delvirk-report's Markdown table), its height the difficulty score, the bands
 of five screens shaded in turn, so that the ramp and its dips show at a glance.
+A red cap marks a bar whose par the solver did not prove in its budget: the
+proof's part of the score is then only what the budget reached.
 
   plot.py REPORT.md OUT.png [--scale K]
 
@@ -36,7 +38,7 @@ PALETTE[:7] = [(63, 63, 63), (10, 10, 12), (52, 52, 54), (10, 10, 12), (12, 26, 
 
 
 def read_scores(path):
-    """(screen number, score or None) for every row of the report's table."""
+    """(screen number, score or None, proven) for every row of the report's table."""
     rows = []
     header = None
     with open(path, encoding="utf-8", errors="replace") as f:
@@ -55,7 +57,8 @@ def read_scores(path):
                 continue
             col = header.index("difficulty")
             m = re.match(r"([0-9]+(?:\.[0-9]+)?)", cells[col]) if col < len(cells) else None
-            rows.append((int(cells[0]), float(m.group(1)) if m else None))
+            proven = "proof >" not in cells[col] if col < len(cells) else False
+            rows.append((int(cells[0]), float(m.group(1)) if m else None, proven))
     return rows
 
 
@@ -72,7 +75,7 @@ def text(img, x, y, s, colour):
 
 def plot(rows):
     bar, gap, left, bottom, top, unit = 6, 2, 16, 12, 6, 12
-    most = max([s for _, s in rows if s is not None] + [1.0])
+    most = max([s for _, s, _ in rows if s is not None] + [1.0])
     whole = int(most) + 1
     width = left + len(rows) * (bar + gap) + 4
     height = top + whole * unit + bottom
@@ -82,13 +85,15 @@ def plot(rows):
         y = base - v * unit
         img.fill(left, y, width - 1, y, GRID)
         text(img, left - 4 * len(str(v)) - 2, y - 2, str(v), TEXT)
-    for i, (n, score) in enumerate(rows):
+    for i, (n, score, proven) in enumerate(rows):
         x = left + 2 + i * (bar + gap)
         if score is None:
             img.fill(x, base - 2, x + bar - 1, base - 1, NO_SCORE)
         else:
             h = int(round(score * unit))
             img.fill(x, base - h, x + bar - 1, base - 1, BAR if (n - 1) // 5 % 2 == 0 else BAR_ALT)
+            if not proven:
+                img.fill(x, base - h, x + bar - 1, base - h + 1, NO_SCORE)
         if n % 5 == 0 or n == 1:
             label = str(n)
             text(img, x + bar // 2 - 2 * len(label) + 1, base + 4, label, TEXT)

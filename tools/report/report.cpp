@@ -44,12 +44,15 @@ const char *const HelpText =
     "      idea      from DIR/ideas.txt, lines \"N<TAB>idea[<TAB>needs: event, event]\"\n"
     "                (DIR defaults to LEVEL_DIR/solu)\n"
     "      needs     the interactions the idea turns on, as that line names them\n"
-    "                with the event names of --events; \"(not raised)\" after one\n"
-    "                the kept solution does not make happen\n"
+    "                by the events' short names: the first two words of the\n"
+    "                --events names joined by '-' (push-boulder, boulder-deflected,\n"
+    "                monster-killed); \"(not raised)\" after one the kept solution\n"
+    "                does not make happen\n"
     "      elements  the symbols used and how many, e.g. O12 *8 B3\n"
     "      events    what the kept solution DIR/path.N makes happen, with counts\n"
-    "      ending    the events of the kept solution's last turn in which\n"
-    "                something happened: what opens the last diamond or the exit\n"
+    "      ending    the events (short names) of the kept solution's last turn in\n"
+    "                which something happened: what opens the last diamond or the\n"
+    "                exit\n"
     "      kept      its keys (and moves), or \"fails: <cause>\", or \"-\" without one\n"
     "      par       the solver's, N seconds per screen (default 5): \"98\" proven\n"
     "                shortest, \"<=114 (>=104)\" found and bound, \">=57\" bound only\n"
@@ -61,8 +64,10 @@ const char *const HelpText =
     "                more than --states N, default 200000) and the random\n"
     "                player's wins of 40 (see delvirk-solve --bots). The score is\n"
     "                log10(proof) + 3 x dead share + 2 x share of random runs lost.\n"
-    "    Then \"Endings\", the endings with the screens that have each; then\n"
-    "    \"Interactions\", each event with the screens whose note needs it and\n"
+    "    Then \"Endings\": each kind of ending (the chain's last interaction, what a\n"
+    "    blast clears or kills counted as the blast, a mover's plain step after a\n"
+    "    deflection, glance, roll or pass as that) with the screens that have it; then\n"
+    "    \"Interactions\", each event (short name) with the screens whose note needs it and\n"
     "    those whose kept solution raises it; the median count of cells that are\n"
     "    not rock; and \"Shared blocks\": pairs of screens (of LEVEL_DIR and every\n"
     "    --also set) with identical 4 x 4 windows holding at least 4 cells that\n"
@@ -175,9 +180,28 @@ std::vector<int> screen_numbers(const std::string &dir) {
     return numbers;
 }
 
+// The short name of a trace event, as notes and command lines use it: its
+// first two words joined ("boulder deflected by /" is "boulder-deflected",
+// "monster killed by a blast" is "monster-killed").
+std::string short_name(const std::string &event) {
+    const size_t first = event.find(' ');
+    if (first == std::string::npos) return event;
+    const size_t second = event.find(' ', first + 1);
+    std::string name = event.substr(0, second);
+    name[first] = '-';
+    return name;
+}
+
+// The short names of the events a trace raised.
+std::set<std::string> raised_names(const tools::Trace &t) {
+    std::set<std::string> names;
+    for (const auto &e : t.counts) names.insert(short_name(e.first));
+    return names;
+}
+
 // A screen's note in ideas.txt: "N<TAB>idea", optionally followed by
-// "<TAB>needs: event, event": the interactions the idea turns on, by the names
-// of the event trace.
+// "<TAB>needs: event, event": the interactions the idea turns on, by the short
+// names of the events ("push-boulder", "bomb-blast").
 struct Idea {
     std::string text;
     std::vector<std::string> needs;
@@ -212,7 +236,9 @@ std::map<int, Idea> read_ideas(const std::string &path) {
                 size_t comma = list.find(',', from);
                 if (comma == std::string::npos) comma = list.size();
                 const std::string name = trimmed(list.substr(from, comma - from));
-                if (!name.empty()) idea.needs.push_back(name);
+                if (!name.empty() &&
+                    std::find(idea.needs.begin(), idea.needs.end(), name) == idea.needs.end())
+                    idea.needs.push_back(name);
                 from = comma + 1;
             }
         }
@@ -316,13 +342,29 @@ void add_screens(const std::string &dir, std::vector<Screen> *screens) {
 }
 
 // The events of the kept solution's last turn in which something happened:
-// the interaction that opens the last diamond or the exit.
-std::string ending_of(const tools::Trace &t) {
-    if (t.turns.empty()) return "";
+// the chain that opens the last diamond or the exit.
+std::vector<std::string> ending_of(const tools::Trace &t) {
     std::vector<std::string> last;
+    if (t.turns.empty()) return last;
     for (const std::string &e : t.turns.back().events)
-        if (std::find(last.begin(), last.end(), e) == last.end()) last.push_back(e);
-    return joined(last, " + ");
+        if (std::find(last.begin(), last.end(), short_name(e)) == last.end()) last.push_back(short_name(e));
+    return last;
+}
+
+// What kind of ending a chain is: its last interaction, where what a blast
+// clears or kills counts as the blast, and a mover's plain step after it
+// turned (deflected, glanced, rolled or passed) counts as the turn.
+std::string ending_kind(const std::vector<std::string> &chain) {
+    auto has = [&](const char *e) { return std::find(chain.begin(), chain.end(), e) != chain.end(); };
+    const bool blast = has("bomb-blast");
+    const bool turned = has("boulder-deflected") || has("arrow-deflected") || has("balloon-deflected") ||
+                        has("arrow-glances") || has("boulder-rolls") || has("balloon-passes");
+    for (auto e = chain.rbegin(); e != chain.rend(); ++e) {
+        if (blast && (*e == "wall-broken" || *e == "diamond-destroyed" || *e == "monster-killed")) continue;
+        if (turned && (*e == "boulder-falls" || *e == "arrow-flies" || *e == "balloon-rises")) continue;
+        return *e;
+    }
+    return chain.empty() ? "" : chain.back();
 }
 
 struct Difficulty {
@@ -386,9 +428,9 @@ int notes_mode(const std::string &dir, const std::string &solutionsDir) {
             problems++;
             continue;
         }
-        const tools::Trace t = tools::trace_solution(sim, solution_keys(text));
+        const std::set<std::string> raised = raised_names(tools::trace_solution(sim, solution_keys(text)));
         for (const std::string &e : idea->second.needs)
-            if (!t.counts.count(e)) {
+            if (!raised.count(e)) {
                 printf("screen %d: needs \"%s\", which its kept solution never raises\n", n, e.c_str());
                 problems++;
             }
@@ -437,9 +479,10 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
                 if (moves_of(keys) != (int)keys.size())
                     kept += " (" + std::to_string(moves_of(keys)) + " moves)";
                 if (fileLimit >= 0) limit += " (" + std::to_string(Game.movesLeft) + " spare)";
-                ending = ending_of(t);
-                if (!ending.empty()) endings[ending].push_back(n);
-                for (const auto &e : t.counts) present[e.first].push_back(n);
+                const std::vector<std::string> chain = ending_of(t);
+                ending = joined(chain, " + ");
+                if (!chain.empty()) endings[ending_kind(chain)].push_back(n);
+                for (const std::string &e : raised_names(t)) present[e].push_back(n);
             } else {
                 kept = "fails: " + end_text(t);
                 failing++;
@@ -481,7 +524,10 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
         for (int n : ns) s += (s.empty() ? "" : " ") + std::to_string(n);
         return s;
     };
-    printf("\nEndings (the events of the kept solution's last eventful turn), most used first:\n\n");
+    printf(
+        "\nEndings (the last interaction of the kept solution's last eventful turn; what a blast "
+        "clears or kills counts as the blast, a mover's plain step after it turned as the turn), most used "
+        "first:\n\n");
     printf("| ending | screens | count |\n|---|---|---|\n");
     std::vector<std::pair<std::string, std::vector<int>>> byUse(endings.begin(), endings.end());
     std::stable_sort(byUse.begin(), byUse.end(),
