@@ -1,8 +1,8 @@
 // options.cpp: the options menu, the F6 dialog that changes seven settings
 // during play.
 //
-// Owns ReloadScreen, which the turn loop reads right after the menu returns. The
-// menu works on copies of the settings and writes them back when it closes; ESC
+// The menu tells the turn loop whether the screen must be started again (a new
+// level set or starting level) by its result. It works on copies of the settings and writes them back when it closes; ESC
 // and Enter both close it and both keep the changes (there is no cancel).
 #include "ui/options.h"
 
@@ -91,28 +91,30 @@ int options_menu_key(OptionsMenu *menu, int key) {
     return 0;
 }
 
-void options_menu_close(const OptionsMenu *menu) {
+int options_menu_close(const OptionsMenu *menu) {
     const int *v = menu->values;
+    int reload = 0;
     if (v[OptLevelSet] != Settings.directory) {
         Settings.directory = v[OptLevelSet];
         choose_level_directory();
-        ReloadScreen = 1;
+        reload = 1;
     }
     if (v[OptMusic] != Settings.midi) {
         Settings.midi = v[OptMusic];
         if (Settings.midi)
-            start_music();
+            start_music(Settings.level);
         else
             stop_music();
     }
-    if (v[OptStartLevel] != Settings.level) ReloadScreen = 1;
+    if (v[OptStartLevel] != Settings.level) reload = 1;
     for (int i = 0; i < OptionItemCount; i++) *setting_of(i) = v[i];
     if (LoadedSpriteSet != Settings.sprite) {
         // A set that cannot be loaded leaves the old sprites in SpriteData (after
         // its message), and the setting goes back to the set still in use.
-        if (load_sprites() != 0) Settings.sprite = LoadedSpriteSet;
-        draw_grid(ScreenGrid);
+        if (load_sprites(Settings.sprite) != 0) Settings.sprite = LoadedSpriteSet;
+        if (play_view().grid) draw_grid(play_view().grid, play_view().screenNumber);
     }
+    return reload;
 }
 
 void option_value_text(int item, int value, char *text, int size) {
@@ -144,10 +146,9 @@ void draw_options_menu(const OptionsMenu *menu) {
     textout(screen, GameFont, "Use arrow keys or ESC", 120 / s, 255 / s, 6);
 }
 
-void options_menu(void) {
+int options_menu(void) {
     OptionsMenu menu;
     options_menu_open(&menu);
-    ReloadScreen = 0;
     text_mode(-1);
     draw_options_menu(&menu);
     for (;;) {
@@ -156,5 +157,5 @@ void options_menu(void) {
         if (closing) break;
     }
     text_mode(1);
-    options_menu_close(&menu);
+    return options_menu_close(&menu);
 }

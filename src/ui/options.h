@@ -1,7 +1,6 @@
-// options.h: the options menu (F6; options_menu and ReloadScreen are in
-// engine/present.h).
+// options.h: the options menu (F6; options_menu is in present/present.h).
 #pragma once
-#include "engine/present.h"
+#include "present/present.h"
 
 // The menu's items, top to bottom.
 enum OptionItem {
@@ -30,8 +29,9 @@ int option_step(int item, int value, int direction);
 // Acts on one key (game key code). Returns 1 when the key closes the menu.
 int options_menu_key(OptionsMenu *menu, int key);
 // Writes the working copies back: switches the level directory, starts or stops
-// the music, reloads the sprites and sets ReloadScreen as the changes require.
-void options_menu_close(const OptionsMenu *menu);
+// the music and reloads the sprites as the changes require. Returns 1 when the
+// level set or the starting level changed (options_menu's result).
+int options_menu_close(const OptionsMenu *menu);
 // The value of an item as the menu shows it.
 void option_value_text(int item, int value, char *text, int size);
 // Draws the whole box for the menu's state.

@@ -10,7 +10,7 @@
 #include "ui/startup.h"
 
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "platform/manifest.h"
 #include "platform/platform.h"
 #include "ui/display.h"
@@ -184,6 +184,8 @@ void print_closing_line(void) {
 
 namespace {
 
+const int *LevelPlayed = nullptr;
+
 // The way out: the settings are written (the screen being played is the next
 // start's level), text mode is back, the closing line is printed, status 0.
 // dialogs: a failed settings write is shown in the window too (the player
@@ -191,7 +193,7 @@ namespace {
 [[noreturn]] void leave(bool dialogs) {
     platform_set_close_handler(nullptr);
     platform_set_signal_handler(nullptr);
-    Settings.level = CurrentScreen;
+    if (LevelPlayed) Settings.level = *LevelPlayed;
     char reason[WriteReasonSize];
     if (write_settings(reason) != 0) {
         char text[WriteReasonSize + 64];
@@ -216,7 +218,7 @@ void leave_on_signal(void) { leave(false); }
 // or read any more, and the library must not talk to the display again, so the
 // settings are written and the process ends here without the library's exit.
 int display_lost(struct _XDisplay *) {
-    Settings.level = CurrentScreen;
+    if (LevelPlayed) Settings.level = *LevelPlayed;
     char reason[WriteReasonSize];
     if (write_settings(reason) != 0)
         console_err("Settings not saved in %s: %s\n", SETTINGS_FILE_NAME, reason);
@@ -229,3 +231,5 @@ int display_lost(struct _XDisplay *) {
 }  // namespace
 
 void leave_game(void) { leave(true); }
+
+void keep_level_of(const int *screenNumber) { LevelPlayed = screenNumber; }
