@@ -154,7 +154,7 @@ elseif(TOOLS_CASE STREQUAL "programs")
   # the states that wasted too many are dead ends. The random player always
   # gets through.
   expect_match("${OUT}" "\n[|] 1 [|] Round the Wall [|] go round the wall [|] push-boulder [(]not raised[)] [|] [*]1 X1 [|]  [|]  [|] 7 [|] 7 [|] 20 [(]13 spare[)] [|] [0-9.]+ [(]proof [0-9]+, dead [1-9][0-9]?% of [0-9]+, random 40/40[)] [|]\n")
-  expect_match("${OUT}" "\n[|] push-boulder [|] 1 [|] 1 [|]  [|]\n")
+  expect_match("${OUT}" "\n[|] push-boulder [|] 1 [|] 1 [|]  [|]\n[|] push-balloon [|]  [|] 0 [|]  [|]\n")
   expect_match("${OUT}" "\nOpen cells [(]not rock, of 640[)]: median 10, fewest 10 [(]screen 1[)], most 10 [(]screen 1[)]\n")
   expect_match("${OUT}" "\nShared blocks [^\n]*:\nnone\n$")
   # The curve is drawn from the report as it is printed.
@@ -174,10 +174,11 @@ elseif(TOOLS_CASE STREQUAL "programs")
   file(WRITE ${WORK}/holds/screen.1 "${text}Round the Wall\n3\n")
   run_command(1 ${planless} -DLEVEL_DIR=${WORK}/holds -DFALLS=1 -P ${CMAKE_CURRENT_LIST_FILE})
   expect_match("${ERR}" "screens/screen.1 holds now: take it off")
-  # The notes alone: a needed interaction the kept solution never raises, and
-  # a screen without a note.
+  # The notes alone: a needed interaction the kept solution never raises, a
+  # name that is no event, and a screen without a note.
+  file(WRITE ${WORK}/kept/ideas.txt "1\tgo round the wall\tneeds: push-boulder, shove\n")
   run_command(1 ${REPORT} --notes set --solutions kept)
-  expect_equal("${OUT}" "screen 1: needs \"push-boulder\", which its kept solution never raises\n1 screens, 1 problems\n")
+  expect_equal("${OUT}" "screen 1: needs \"push-boulder\", which its kept solution never raises\nscreen 1: needs \"shove\", which is no event\n1 screens, 2 problems\n")
   file(WRITE ${WORK}/kept/ideas.txt "1\tgo round the wall\n")
   run_command(0 ${REPORT} --notes set --solutions kept)
   file(REMOVE ${WORK}/kept/ideas.txt)

@@ -178,7 +178,7 @@ StepResult play_keys(Sim &sim, const std::string &keys, int *played) {
 
 bool turn_loop_completes(const std::string &path, int moveLimit, const std::string &keys,
                          std::string *outcome) {
-    reset_engine(false);
+    reset_engine();
     strcpy(KeyLetters, "kjhl");
     CurrentScreen = 1;
     int fileLimit = 0;

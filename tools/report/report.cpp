@@ -44,9 +44,14 @@ const char *const HelpText =
     "      idea      from DIR/ideas.txt, lines \"N<TAB>idea[<TAB>needs: event, event]\"\n"
     "                (DIR defaults to LEVEL_DIR/solu)\n"
     "      needs     the interactions the idea turns on, as that line names them\n"
-    "                by the events' short names: the first two words of the\n"
-    "                --events names joined by '-' (push-boulder, boulder-deflected,\n"
-    "                monster-killed); \"(not raised)\" after one the kept solution\n"
+    "                by the engine's event names: push-boulder, push-balloon,\n"
+    "                push-arrow, push-thingy, boulder-falls, boulder-rolls,\n"
+    "                boulder-deflected, arrow-flies, arrow-glances, arrow-deflected,\n"
+    "                balloon-rises, balloon-passes, balloon-deflected,\n"
+    "                balloon-popped, thingy-moved, bomb-blast, wall-broken,\n"
+    "                diamond-destroyed, teleport, cage-catch, monster-killed,\n"
+    "                monster-crushed, time-capsule (the first two words of the\n"
+    "                --events names); \"(not raised)\" after one the kept solution\n"
     "                does not make happen\n"
     "      elements  the symbols used and how many, e.g. O12 *8 B3\n"
     "      events    what the kept solution DIR/path.N makes happen, with counts\n"
@@ -67,7 +72,7 @@ const char *const HelpText =
     "    Then \"Endings\": each kind of ending (the chain's last interaction, what a\n"
     "    blast clears or kills counted as the blast, a mover's plain step after a\n"
     "    deflection, glance, roll or pass as that) with the screens that have it; then\n"
-    "    \"Interactions\", each event (short name) with the screens whose note needs it and\n"
+    "    \"Interactions\", every event with the screens whose note needs it and\n"
     "    those whose kept solution raises it; the median count of cells that are\n"
     "    not rock; and \"Shared blocks\": pairs of screens (of LEVEL_DIR and every\n"
     "    --also set) with identical 4 x 4 windows holding at least 4 cells that\n"
@@ -75,8 +80,8 @@ const char *const HelpText =
     "\n"
     "delvirk-report --notes LEVEL_DIR [--solutions DIR]\n"
     "    Checks the notes: one line \"screen N: <problem>\" for a screen without a\n"
-    "    note and for each interaction a note needs that its kept solution never\n"
-    "    raises, then \"<screens> screens, <problems> problems\"; exit status 1\n"
+    "    note, for a needed name that is no event and for each interaction a note\n"
+    "    needs that its kept solution never raises, then \"<screens> screens, <problems> problems\"; exit status 1\n"
     "    with problems.\n"
     "\n"
     "delvirk-report --events SCREEN_FILE SOLUTION_FILE\n"
@@ -192,10 +197,13 @@ std::string short_name(const std::string &event) {
     return name;
 }
 
-// The short names of the events a trace raised.
+// The short names of the event kinds a trace raised.
 std::set<std::string> raised_names(const tools::Trace &t) {
+    uint32_t raised = 0;
+    for (const tools::TurnEvents &te : t.turns) raised |= te.raised;
     std::set<std::string> names;
-    for (const auto &e : t.counts) names.insert(short_name(e.first));
+    for (int k = 0; k < WorldEventKinds; k++)
+        if (raised & event_bit((WorldEventKind)k)) names.insert(tools::event_name((WorldEventKind)k));
     return names;
 }
 
@@ -430,7 +438,10 @@ int notes_mode(const std::string &dir, const std::string &solutionsDir) {
         }
         const std::set<std::string> raised = raised_names(tools::trace_solution(sim, solution_keys(text)));
         for (const std::string &e : idea->second.needs)
-            if (!raised.count(e)) {
+            if (tools::event_kind_named(e) < 0) {
+                printf("screen %d: needs \"%s\", which is no event\n", n, e.c_str());
+                problems++;
+            } else if (!raised.count(e)) {
                 printf("screen %d: needs \"%s\", which its kept solution never raises\n", n, e.c_str());
                 problems++;
             }
@@ -538,9 +549,12 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
 
     printf("\nInteractions (needed: named in the screen's note; present: in its kept solution):\n\n");
     printf("| interaction | needed on | needed | present on |\n|---|---|---|---|\n");
-    std::set<std::string> names;
-    for (const auto &e : needed) names.insert(e.first);
-    for (const auto &e : present) names.insert(e.first);
+    // Every kind of event, so that the ones no screen needs show too; then any
+    // name a note gives that is no event.
+    std::vector<std::string> names;
+    for (int k = 0; k < WorldEventKinds; k++) names.push_back(tools::event_name((WorldEventKind)k));
+    for (const auto &e : needed)
+        if (tools::event_kind_named(e.first) < 0) names.push_back(e.first);
     for (const std::string &name : names) {
         const auto nd = needed.find(name);
         const auto pr = present.find(name);
