@@ -132,6 +132,11 @@ elseif(TOOLS_CASE STREQUAL "programs")
   expect_match("${kept}" "^[hjkl][hjkl][hjkl][hjkl][hjkl][hjkl][hjkl]\\)$")
   run_command(0 ${REPLAY} --playback kept.txt mylevel.txt)
   expect_match("${OUT}" "^outcome: completed\n")
+  # Without pushes and teleports it is the same walk; an unknown event name is a
+  # usage error.
+  run_command(0 ${SOLVE} --forbid push-boulder,teleport mylevel.txt)
+  expect_match("${OUT}" "^screen: Round the Wall\nlimit: 20\nforbidden: push-boulder teleport\nsolution: [hjkl]+\nlength: 7 keys")
+  run_command(2 ${SOLVE} --forbid push-boulder,pushing mylevel.txt)
   # An open screen: every planless player walks it, and each completion is
   # confirmed by the turn loop.
   run_command(0 ${SOLVE} --bots --runs 3 mylevel.txt)
