@@ -6,7 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
+#include <malloc.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cerrno>
 #include <cstdlib>
@@ -169,6 +173,81 @@ void BM_BabyMonsterTurn(benchmark::State &state) {
         benchmark::Counter((double)turns, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BabyMonsterTurn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// One Ctrl-Z late in a long attempt on a screen of 78 baby monsters circling
+// rock pillars, the explorer waiting (argument: the turns played before). A
+// Ctrl-Z lasts from its key read to the next key read: the take-back with its
+// catch-up, the redraw and the next turn's refresh. Several Ctrl-Zs in a row
+// meet every distance from the last copy of the world the undo keeps; the
+// slowest is reported too. Memory is the heap the attempt's undo keeps, per
+// turn, in the first attempt (before a later one reuses its capacity).
+std::vector<std::string> baby_monster_screen(int count) {
+    std::vector<std::string> rows(GridRows, std::string(GridCols, ' '));
+    int babies = 0;
+    for (int r = 1; r < GridRows - 1 && babies < count; r += 2)
+        for (int c = 2; c < GridCols - 2 && babies < count; c += 4) {
+            rows[r][c] = '#';
+            rows[r][c - 1] = 'S';
+            rows[r][c + 1] = 'S';
+            babies += 2;
+        }
+    rows[0] = "@" + std::string(GridCols - 1, ' ');
+    return rows;
+}
+
+std::vector<std::chrono::steady_clock::time_point> UndoReads;
+void note_undo_read(int code) {
+    if (code == CtrlZKey || !UndoReads.empty()) UndoReads.push_back(std::chrono::steady_clock::now());
+}
+
+void BM_UndoLateInALongAttempt(benchmark::State &state) {
+    set_up();
+    MoveTurnHook = nullptr;
+    const std::vector<std::string> rows = baby_monster_screen(78);
+    const int turns = (int)state.range(0), undos = (int)state.range(1);
+    auto heap = [] {
+        struct mallinfo2 m = mallinfo2();
+        return (double)(m.uordblks + m.hblkhd);  // large blocks are mapped, not in the arena
+    };
+    double bytesPerTurn = -1, slowest = 0;
+    for (auto _ : state) {
+        load_rows(rows, ' ');
+        Script = ScriptedPlatform();
+        for (int i = 0; i < turns; ++i) Script.type('x');
+        for (int i = 0; i < undos; ++i) Script.type(CtrlZKey);
+        Script.readHook = note_undo_read;
+        UndoReads.clear();
+        if (bytesPerTurn < 0) {
+            // What an earlier attempt's undo kept goes as the next one starts.
+            ScriptedPlatform empty;
+            platform_use_script(&empty);
+            int score = 0;
+            play_screen(&score, 0);
+            platform_use_script(&Script);
+            load_rows(rows, ' ');
+        }
+        const double heapBefore = heap();
+        int score = 0;
+        benchmark::DoNotOptimize(play_screen(&score, 0));
+        if (bytesPerTurn < 0) bytesPerTurn = (heap() - heapBefore) / turns;
+        double total = 0;
+        for (size_t i = 1; i < UndoReads.size(); ++i) {
+            double t = std::chrono::duration<double>(UndoReads[i] - UndoReads[i - 1]).count();
+            total += t;
+            slowest = std::max(slowest, t);
+        }
+        state.SetIterationTime(total / (double)(UndoReads.size() - 1));
+    }
+    state.counters["babies"] = 78;
+    state.counters["bytes/turn"] = bytesPerTurn;
+    state.counters["slowest_ms"] = slowest * 1000;
+}
+BENCHMARK(BM_UndoLateInALongAttempt)
+    ->Args({20000, 10})
+    ->Args({100000, 300})
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 // A boulder falling the whole height of the field, one drawn step per cell.
 void BM_LongFall(benchmark::State &state) {

@@ -18,6 +18,7 @@ struct Entry {
 };
 
 bool loaded = false;
+bool manifestRead = false;  // the manifest was there and read
 std::map<std::string, Entry> entries;
 
 std::string plain_name(const char *name) {
@@ -29,8 +30,10 @@ void load_manifest(void) {
     if (loaded) return;
     loaded = true;
     entries.clear();
+    manifestRead = false;
     FILE *f = open_regular_file(DATA_MANIFEST_FILE);
     if (!f) return;
+    manifestRead = true;
     char name[256];
     long long size;
     uint64_t sum;
@@ -77,6 +80,15 @@ bool data_file_intact(const char *name) {
     uint64_t sum;
     long long size;
     return file_checksum(name, &sum, &size) && size == e->second.size && sum == e->second.sum;
+}
+
+const char *data_file_problem(const char *name) {
+    if (data_file_intact(name)) return nullptr;
+    if (!manifestRead) return DATA_MANIFEST_FILE " is missing or cannot be read";
+    if (!data_file_listed(name)) return DATA_MANIFEST_FILE " does not list it";
+    struct stat st;
+    if (stat(name, &st) != 0) return "it is missing";
+    return "it is not the file the build made";
 }
 
 bool data_file_listed(const char *name) {

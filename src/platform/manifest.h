@@ -22,6 +22,9 @@ bool file_checksum(const char *path, uint64_t *sum, long long *size);
 // leading "./" ignored) a regular file whose size and checksum are those in the
 // manifest? False too when the manifest or its line is missing.
 bool data_file_intact(const char *name);
+// Why data_file_intact refuses the file, for the player: nullptr when it does
+// not, else the manifest missing, the file not listed, missing or changed.
+const char *data_file_problem(const char *name);
 // Does the manifest name the file? (Screen tracks the player added are not in
 // it and are loaded as they are.)
 bool data_file_listed(const char *name);

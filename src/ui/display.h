@@ -3,6 +3,7 @@
 // Every layout coordinate of the presentation is written for 640 x 480 and divided
 // by ScaleFactor (1 in 640 x 480, 2 in 320 x 240) with integer division.
 #pragma once
+#include <string>
 #include <allegro.h>
 
 extern int ScaleFactor;       // equal to the vga setting once the game display is set
@@ -34,4 +35,8 @@ void free_resources(void);
 // and exit with status 1 (the settings file is not written). Tests put a function of their own here; when it returns, the
 // failed step returns at once.
 extern void (*StartupFailureExit)(void);
+// What the failed start-up step could not do, "delvirk: cannot start: ...", for
+// the line on stderr that a shell or a desktop's log keeps after the window has
+// gone (leave_after_startup_failure prints it).
+extern std::string StartupFailureLine;
 void leave_after_startup_failure(void);

@@ -68,7 +68,8 @@ const char *const HelpText =
     "                reachable states that are dead ends (\"?\" when there are\n"
     "                more than --states N, default 200000) and the random\n"
     "                player's wins of 40 (see delvirk-solve --bots). The score is\n"
-    "                log10(proof) + 3 x dead share + 2 x share of random runs lost.\n"
+    "                log10(proof) + 3 x dead share + 2 x share of random runs lost,\n"
+    "                log10(proof) held at 6 and counted as 6 for a par not proven.\n"
     "    Then \"Endings\": each kind of ending (the chain's last interaction, what a\n"
     "    blast clears or kills counted as the blast, a mover's plain step after a\n"
     "    deflection, glance, roll or pass as that) with the screens that have it; then\n"
@@ -386,7 +387,9 @@ struct Difficulty {
 // slip), and the random player's wins (how often no plan at all does). The
 // score adds log10 of the proof's states, three times the dead-end share and
 // twice the share of random runs lost; a dead-end share the state bound keeps
-// from being counted adds nothing.
+// from being counted adds nothing. The proof's part is held at 6 (a million
+// states), and a par the search did not prove counts as 6: what it reached is
+// only its budget, and the score must not grow with a faster solver.
 Difficulty difficulty_of(tools::Sim &sim, const std::string &path, const tools::SearchResult &r,
                          uint64_t maxStates) {
     Difficulty d;
@@ -398,8 +401,8 @@ Difficulty difficulty_of(tools::Sim &sim, const std::string &path, const tools::
         wins += tools::run_player(sim, tools::RandomPlayer, seed).completed;
     }
     const double dead = g.whole && g.states ? (double)g.deadEnds / (double)g.states : 0;
-    const double proof = r.states ? (double)r.states : 1;
-    d.score = log10(proof) + 3 * dead + 2 * (1 - (double)wins / tools::RandomRuns);
+    const double proof = r.shortest ? std::min(log10(r.states ? (double)r.states : 1), 6.0) : 6.0;
+    d.score = proof + 3 * dead + 2 * (1 - (double)wins / tools::RandomRuns);
     char text[160];
     snprintf(text, sizeof text, "%.1f (proof %s%llu, dead %s, random %d/%d)", d.score, r.shortest ? "" : ">",
              (unsigned long long)r.states,
