@@ -255,21 +255,24 @@ enum { Unreachable = 1 << 20 };
 // collect, the exits and the time capsules, and the fewest moves from every
 // cell to each of them over those cells, teleports included (one move into a
 // teleport ends on its arrival cell, as often as wanted). Rock never changes,
-// so these distances never exceed the moves the explorer really needs.
+// so these distances never exceed the moves the explorer really needs. A
+// search that refuses teleports or time capsules gets neither: no way through
+// a teleport, no moves from a capsule.
 class Layout {
 public:
     enum { MaxTargets = 16 };
-    explicit Layout(const Snapshot &start) {
+    Layout(const Snapshot &start, uint32_t forbidden) {
         for (int r = 0; r < GridRows; r++)
             for (int c = 0; c < GridCols; c++) {
                 const char s = start.grid[r][c];
                 const int at = r * GridRowBytes + c;
                 if ((s == '*' || s == '+') && (int)targets_.size() < MaxTargets) targets_.push_back(at);
                 if (s == 'X') exits_.push_back(at);
-                if (s == 'C') capsules_.push_back(at);
+                if (s == 'C' && !(forbidden & event_bit(EventTimeCapsule))) capsules_.push_back(at);
             }
-        const int arrival =
-            start.game.arrivalX < 0 ? -1 : start.game.arrivalY * GridRowBytes + start.game.arrivalX;
+        const int arrival = start.game.arrivalX < 0 || (forbidden & event_bit(EventTeleport))
+                                ? -1
+                                : start.game.arrivalY * GridRowBytes + start.game.arrivalX;
         for (int t : targets_) toTarget_.push_back(distances_to({t}, start, arrival));
         toExit_ = distances_to(exits_, start, arrival);
         for (int c : capsules_) toCapsule_.push_back(distances_to({c}, start, arrival));
@@ -965,7 +968,7 @@ SearchResult solve(Sim &sim, const SearchLimits &limits) {
     // The exact search gets the whole budget when the guided one is off, else
     // half of it; the guided one the rest, from scratch.
     const double exactSeconds = limits.guided ? limits.seconds / 2 : limits.seconds;
-    const Layout layout(sim.start());
+    const Layout layout(sim.start(), limits.forbidden);
     Phase exact = search(sim, layout, limits, 1, limits.estimate, exactSeconds, t0, &res);
     res.provenBelow = exact.bound;
     if (exact.found) {
