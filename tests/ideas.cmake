@@ -21,12 +21,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     12
     18
     21
-    27
-    30
-    35
-    39
     42
-    45
     55
   )
   set(IDEA_SKIPPED_easy
