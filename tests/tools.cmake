@@ -28,12 +28,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   # fails for a listed screen that holds as for an unlisted one that falls.
   set(PLANLESS_FALLS_screens
     19
-    28
-    29
-    34
-    43
-    46
-    52
   )
   set(PLANLESS_FALLS_easy
   )
