@@ -14,13 +14,12 @@
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(IDEA_SKIPPED_screens
     2
-    4
     5
     10
     11
     12
     18
-    21
+    20
     42
     55
   )
