@@ -145,8 +145,11 @@ def move_files(directory, stem, mapping):
     for old in present:
         os.rename(os.path.join(directory, "%s.%d" % (stem, old)), os.path.join(directory, ".reorder.%s.%d" % (stem, old)))
     for old in present:
-        os.rename(os.path.join(directory, ".reorder.%s.%d" % (stem, old)),
-                  os.path.join(directory, "%s.%d" % (stem, moved[old])))
+        target = os.path.join(directory, "%s.%d" % (stem, moved[old]))
+        os.rename(os.path.join(directory, ".reorder.%s.%d" % (stem, old)), target)
+        # A rename keeps the old time, older than the build's copy of the set:
+        # the moved file is new to the build.
+        os.utime(target)
     return len(present)
 
 
