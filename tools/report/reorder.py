@@ -249,8 +249,8 @@ def main():
     ap.add_argument("--set", default="screens", help="the set under assets/content (default: screens)")
     ap.add_argument("--report", help="read the scores from this set report instead of making one")
     ap.add_argument("--report-tool", help="the delvirk-report program (default: ROOT/build*/delvirk-report, then PATH)")
-    ap.add_argument("--seconds", type=float, default=2,
-                    help="delvirk-report's solver budget for each screen (default 2)")
+    ap.add_argument("--seconds", type=float, default=5,
+                    help="delvirk-report's solver budget for each screen (default 5)")
     ap.add_argument("--states", type=int, default=200000, help="delvirk-report's --states (default 200000)")
     ap.add_argument("--jobs", type=int, default=6, help="bands reported side by side (default 6)")
     ap.add_argument("--keep-start", type=int, default=3, metavar="N",
@@ -279,6 +279,7 @@ def main():
             fail("no difficulty column in " + a.report)
     else:
         tool = find_tool(a.root, a.report_tool)
+        print("measured with %s --seconds %g --states %d" % (tool, a.seconds, a.states))
         bands = [[n for n in numbers if (n - 1) // BAND == b] for b in sorted({(n - 1) // BAND for n in numbers})]
         header, rows = None, {}
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, a.jobs)) as pool:
