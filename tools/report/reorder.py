@@ -31,37 +31,15 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from reporttable import read_table  # noqa: E402
+
 BAND = 5
 LISTS = (("tests/tools.cmake", "PLANLESS_FALLS_"), ("tests/ideas.cmake", "IDEA_SKIPPED_"))
 
 
 def fail(message):
     sys.exit("reorder.py: " + message)
-
-
-def read_table(lines):
-    """{screen: (score or None, the row's cells)} from a set report's table, and its header."""
-    header, rows = None, {}
-    for line in lines:
-        if not line.startswith("|"):
-            if header:
-                break
-            continue
-        cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if header is None:
-            header = cells
-            continue
-        if set(cells[0]) <= set("-") or not cells[0].isdigit():
-            continue
-        score = None
-        if "difficulty" in header:
-            col = header.index("difficulty")
-            m = re.match(r"([0-9]+(?:\.[0-9]+)?)", cells[col]) if col < len(cells) else None
-            score = float(m.group(1)) if m else None
-        rows[int(cells[0])] = (score, cells)
-    if header is None or "difficulty" not in header:
-        return None, {}
-    return header, rows
 
 
 def report_band(tool, screens, solutions, numbers, seconds, states):
