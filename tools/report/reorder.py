@@ -189,7 +189,7 @@ def references(root, set_name, mapping, others):
     pattern = re.compile(r"(?:(\w+)/)?(?:screen|path)\.(\d+)\b|\b[Ss]creens? (\d+)((?:(?:, | and | to |-)\d+)*)")
     found = []
     for path in tree_files(root):
-        if path in handled or any(path.startswith(s) for s in skip) or path.startswith("tools/report/reorder"):
+        if path in handled or any(path.startswith(s) for s in skip) or "reorder" in os.path.basename(path):
             continue
         try:
             with open(os.path.join(root, path), encoding="utf-8") as f:
