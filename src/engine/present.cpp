@@ -4,6 +4,7 @@
 // Owns FullView and ReloadScreen.
 #include "engine/present.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -99,4 +100,20 @@ TextFieldStep text_field_step(char *buffer, int *count, int max) {
     buffer[(*count)++] = (char)key;
     buffer[*count] = 0;
     return FieldChanged;
+}
+
+const char *death_undo_line(int undo) {
+    switch (undo) {
+    case MoveToTakeBack: return "Ctrl-Z takes the move back.";
+    case QuitToTakeBack: return "Ctrl-Z takes the ESC back.";
+    default: return nullptr;
+    }
+}
+
+void completion_moves_line(char *text, int size, int moves, int par) {
+    const char *unit = moves == 1 ? "move" : "moves";
+    if (par >= 0)
+        snprintf(text, (size_t)size, "You took %d %s; par is %d.", moves, unit, par);
+    else
+        snprintf(text, (size_t)size, "You took %d %s.", moves, unit);
 }

@@ -39,20 +39,31 @@ void show_screen_line(int screenNumber, char *name);
 void show_score(int score);
 void show_diamonds(int collected, int needed);
 void show_moves_left(int movesLeft);
+// On a screen without a move limit, the moves item counts up: "%4d moves made".
+void show_moves_made(int movesMade);
 
 // --- dialogs and prompts ---------------------------------------------------------
 
 enum { PromptNameMax = 40 };
 
 void message_box(const char *text);
+// What Ctrl-Z on the death box takes back, which its extra line tells the
+// player: nothing (no line), the fatal move, or the ESC that quit.
+enum DeathUndo { NothingToTakeBack = 0, MoveToTakeBack = 1, QuitToTakeBack = 2 };
+// The text of that line for a DeathUndo; nullptr for NothingToTakeBack.
+const char *death_undo_line(int undo);
 // Returns 1 when the player pressed ESC (leave the game), 2 for Ctrl-Z (take the
 // fatal move back), 0 for any other key.
-int death_screen(const char *cause);
+int death_screen(const char *cause, int undo = NothingToTakeBack);
 // What the completion box says about the screen's solution file: a first or a
 // better solution stored, the kept one stays, or the recording was too long to
 // be stored (it would not replay the completion).
 enum CompletionKind { FirstSolution = 0, BetterSolution = 1, SolutionKept = 2, SolutionTooLong = 3 };
-void completion_screen(int kind);
+// Its last line gives the moves the player took and the par, the length of
+// the solution shipped with the game (par < 0: none shipped; moves < 0: no line).
+void completion_screen(int kind, int moves = -1, int par = -1);
+// That line's text ("You took 34 moves; par is 30."), into text.
+void completion_moves_line(char *text, int size, int moves, int par);
 void show_prompt_label(const char *text);
 // A short notice ("Game saved.", "Read in N moves.") beside the screen line,
 // where both views leave it in sight; it stays until the next key, after which

@@ -9,6 +9,7 @@
 
 #include "config/settings.h"
 #include "engine/present.h"
+#include "engine/state.h"
 #include "platform/atomic_file.h"
 #include "platform/platform.h"
 #include "platform/regular_file.h"
@@ -141,13 +142,13 @@ void complete_recording(int screenNumber) {
     // last one's place): its file would not replay the completion, so none is
     // stored, and the box says why.
     if (kind != SolutionKept && recordingTooLong) {
-        completion_screen(SolutionTooLong);
+        completion_screen(SolutionTooLong, Game.movesMade, shipped_solution_moves(screenNumber));
         return;
     }
     // The completion text says the solution is saved: it is shown only when it
     // is (a failed write shows its own box); every completed screen gets a box.
     if (kind != SolutionKept && SolutionStoreEnabled && write_solution(screenNumber) != 0) return;
-    completion_screen(kind);
+    completion_screen(kind, Game.movesMade, shipped_solution_moves(screenNumber));
 }
 
 void solution_file_name(char *buffer, int size, int n) {
@@ -225,6 +226,24 @@ int read_solution(int n) {
     choose_solution_name(name, n, ask_load_solution_name);
     if (n < 1 && PromptCancelled) return -1;  // the prompt was left with ESC: nothing is read
     return read_solution_file(name, n > 0);
+}
+
+void shipped_solution_name(char *buffer, int size, int n) {
+    snprintf(buffer, size, "%s/" SHIPPED_SOLUTION_FOLDER "/path.%d", LevelDirectory, n);
+}
+
+int shipped_solution_moves(int n) {
+    char name[FileNameSize];
+    shipped_solution_name(name, sizeof name, n);
+    FILE *f = open_regular_file(name);
+    if (!f) return -1;
+    // The moves are the movement letters up to the first end marker; spaces
+    // are waits, which use no move.
+    int moves = 0, c;
+    while ((c = fgetc(f)) != EOF && c != EndMarker)
+        if (c == 'k' || c == 'j' || c == 'h' || c == 'l') moves++;
+    fclose(f);
+    return moves;
 }
 
 int solution_file_size(int n) {

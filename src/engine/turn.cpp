@@ -26,7 +26,9 @@ void (*MoveTurnHook)(int key) = nullptr;
 // A limited count goes down by one; an unlimited one (negative) stays as it is,
 // so that no number of moves can take it out of range.
 void use_move(void) {
+    Game.movesMade++;
     if (Game.movesLeft > 0) Game.movesLeft--;
+    if (Game.movesLeft < 0) show_moves_made(Game.movesMade);
 }
 
 bool is_letter(int key) {
@@ -91,12 +93,15 @@ ScreenOutcome begin_attempt(int score, int moveLimit) {
     Game.explorerX = Game.placedX;
     Game.explorerY = Game.placedY;
     Game.movesLeft = moveLimit < 1 ? -1 : moveLimit;
+    Game.movesMade = 0;
     return nullptr;
 }
 
 void redraw_attempt(void) {
     redraw_screen(Game.movesLeft, CurrentScreen, Game.score, Game.diamondsCollected, Game.diamondsNeeded,
                   ScreenGrid);
+    // Where a screen has no limit, the moves item counts the moves made.
+    if (Game.movesLeft < 0) show_moves_made(Game.movesMade);
     Game.targetX = Game.explorerX;
     Game.targetY = Game.explorerY;
     Game.teleported = 0;

@@ -67,6 +67,9 @@ void show_diamonds(int collected, int needed) {
 void show_moves_left(int movesLeft) {
     if (!PresentationHeld) log_event(PresentEvent::MovesLeft, movesLeft);
 }
+void show_moves_made(int movesMade) {
+    if (!PresentationHeld) log_event(PresentEvent::MovesMade, movesMade);
+}
 
 // Dialogs.
 void message_box(const char *text) {
@@ -77,14 +80,15 @@ void message_box(const char *text) {
     }
 }
 
-int death_screen(const char *cause) {
-    log_event(PresentEvent::Death, 0, 0, 0, cause);
+int death_screen(const char *cause, int undo) {
+    log_event(PresentEvent::Death, undo, 0, 0, cause);
     if (!Headless.dialogsReadKeys) return Headless.deathAnswer;
     return death_screen_answer();
 }
 
-void completion_screen(int kind) {
-    log_event(PresentEvent::Completion, kind);
+void completion_screen(int kind, int moves, int par) {
+    log_event(PresentEvent::Completion, kind, moves);
+    (void)par;
     if (Headless.dialogsReadKeys) completion_screen_wait();
 }
 

@@ -15,6 +15,7 @@ struct PresentEvent {
         Score,
         Diamonds,
         MovesLeft,
+        MovesMade,
         KeyBar,
         Redraw,
         Message,

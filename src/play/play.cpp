@@ -37,6 +37,7 @@ struct UndoTurn {
     int movesUsed;    // what reading the key took from the moves left
     int recordPos;    // the recording before the key
     int attemptKeys;  // keys of the attempt before it
+    int movesMade;    // the moves made before it
 };
 struct UndoState {
     WorldSnapshot base;
@@ -80,6 +81,7 @@ int take_back_turn(void) {
     MoveTurnHook = hook;
     RecordPos = RecordEnd = last.recordPos;
     AttemptKeys = last.attemptKeys;
+    Game.movesMade = last.movesMade;
     redraw_attempt();
     return 0;
 }
@@ -109,6 +111,10 @@ const char *save_name(char *buffer, void (*ask)(char *)) {
 }
 
 enum CommandResult { NotCommand, Handled, EndsAttempt };
+
+#define PLAYBACK_RUNS_NOTICE "Playback: a key takes over."
+#define PLAYBACK_ENDED_NOTICE "Playback ended."
+
 
 // The command keys, in the order they are tested. None gives the world a turn.
 CommandResult command(int key) {
@@ -141,6 +147,7 @@ CommandResult command(int key) {
             PlayMode = PlaybackMode;
             PlaybackAvailable = 0;
             draw_key_bar();
+            show_status_notice(PLAYBACK_RUNS_NOTICE);
         }
         return Handled;
     case GKEY_F6:
@@ -173,12 +180,15 @@ CommandResult command(int key) {
         if (read_solution(0) >= 0) PlaybackAvailable = 1;
         draw_key_bar();
         return Handled;
-    case CtrlW: write_solution(-1); return Handled;
+    case CtrlW:
+        if (write_solution(-1) == 0) show_status_notice("Recording written.");
+        return Handled;
     default: return NotCommand;
     }
 }
 
 ScreenOutcome turns(void) {
+    bool keepNotice = false;
     for (;;) {
         if (Game.killed != 0) {
             // The end marker goes two keys back in keyboard mode; either way the
@@ -190,10 +200,18 @@ ScreenOutcome turns(void) {
         refresh_playfield();
         int key = 0;
         const int typed = PlayMode == KeyboardMode;
-        UndoTurn turn = {0, Game.movesLeft, RecordPos, AttemptKeys};
+        UndoTurn turn = {0, Game.movesLeft, RecordPos, AttemptKeys, Game.movesMade};
         KeyResult got = next_key(&key);
-        clear_status_notice();  // a notice stays until the key after it
-        if (got == PlaybackStopped) continue;
+        // A notice stays until the key after it; the one of a running playback
+        // stays while it runs, and the key that takes over from a playback
+        // leaves its "ended" notice for one more key.
+        if (typed && !keepNotice) clear_status_notice();
+        keepNotice = false;
+        if (got == PlaybackStopped) {
+            show_status_notice(PLAYBACK_ENDED_NOTICE);
+            keepNotice = true;
+            continue;
+        }
         if (got == NoKey) {
             // No key could be read: go back to keyboard mode, so that the next turn
             // reads the keyboard, and give the world no turn.
@@ -202,6 +220,7 @@ ScreenOutcome turns(void) {
         }
         aim(key);
         CommandResult c = command(key);
+        if (!typed && PlayMode == KeyboardMode && c != EndsAttempt) show_status_notice(PLAYBACK_ENDED_NOTICE);
         if (c == EndsAttempt) return Game.causeText;
         if (c == Handled) continue;
         // Every key that gives the world a turn is in the recording, so that the
@@ -231,6 +250,11 @@ ScreenOutcome play_screen(int *score, int moveLimit) {
 }
 
 int end_can_be_taken_back(void) { return Undo.endUndoable ? 1 : 0; }
+
+int end_undo_kind(void) {
+    if (!Undo.endUndoable) return NothingToTakeBack;
+    return Undo.endWasQuit ? QuitToTakeBack : MoveToTakeBack;
+}
 
 ScreenOutcome take_back_end(int *score) {
     if (!Undo.endUndoable) return Game.causeText;

@@ -17,6 +17,8 @@ ScreenOutcome play_screen(int *score, int moveLimit);
 // can the last turn be taken back? take_back_end does it and plays on from
 // there, with the outcome and score as play_screen gives them.
 int end_can_be_taken_back(void);
+// What that Ctrl-Z would take back, as the death box tells it (a DeathUndo).
+int end_undo_kind(void);
 ScreenOutcome take_back_end(int *score);
 
 // Shows a file notice where it belongs: a message box, the prompt line or

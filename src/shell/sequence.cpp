@@ -5,6 +5,7 @@
 
 #include "config/settings.h"
 #include "engine/present.h"
+#include "engine/recording.h"
 #include "platform/platform.h"
 #include "play/play.h"
 #include "screen/grid.h"
@@ -48,6 +49,15 @@ void take_key_letters(const char *newKeys) {
                     key_letters_problem(newKeys));
 }
 
+void count_solved_screens(int *screens, int *solved) {
+    *screens = *solved = 0;
+    for (int n = 1; n <= LastScreenNumber; n++) {
+        if (!screen_file_exists(n)) continue;
+        ++*screens;
+        if (solution_file_size(n) > 0) ++*solved;
+    }
+}
+
 int screen_sequence_pass(PlayScreenFunction play) {
     ScreenOutcome outcome = nullptr;
     bool played = false;
@@ -74,7 +84,7 @@ int screen_sequence_pass(PlayScreenFunction play) {
             outcome = nullptr;
         }
         if (outcome == nullptr) break;
-        int answer = death_screen(outcome);
+        int answer = death_screen(outcome, played ? end_undo_kind() : NothingToTakeBack);
         if (answer == 1) return 1;
         if (answer == 2 && played && end_can_be_taken_back()) {
             // Ctrl-Z: the fatal move is taken back and the attempt goes on.
@@ -88,8 +98,10 @@ int screen_sequence_pass(PlayScreenFunction play) {
     if (completed && !screen_file_exists(CurrentScreen + 1)) {
         // The last screen of the set: the player hears so, and the set starts
         // again (the completion already started the first screen's music).
-        char text[64];
-        snprintf(text, sizeof text, "Set complete! Score: %d", Sequence.score);
+        int screens = 0, solved = 0;
+        count_solved_screens(&screens, &solved);
+        char text[96];
+        snprintf(text, sizeof text, "Set complete! %d of %d solved. Score: %d", solved, screens, Sequence.score);
         message_box(text);
         CurrentScreen = 0;
     }

@@ -33,9 +33,17 @@ Box scaled_box(int left, int top, int right, int bottom, int k) {
 // The early box is drawn in the library's own font, 8 pixels a character in
 // both modes: at 320 x 240 it spans nearly the whole display so that the
 // longest start-up failure fits.
-Box message_rect(int early) {
+// A message of the game's own font wider than the box widens the box to hold
+// it, up to the display's edge, so that a long notice is never cut off in a
+// box too small for it.
+Box message_rect(int early, const char *text) {
     if (early && ScaleFactor == 2) return {10, 150, 309, 180};
-    return scaled_box(100, 300, 400, 360, early ? 0 : 30);
+    Box b = scaled_box(100, 300, 400, 360, early ? 0 : 30);
+    if (!early && GameFont) {
+        int right = 120 / ScaleFactor + text_length(GameFont, text) + 20 / ScaleFactor;
+        if (right > b.right) b.right = right < screen->w - 1 ? right : screen->w - 1;
+    }
+    return b;
 }
 Box death_rect(void) { return scaled_box(300, 380, 570, 460, 40); }
 Box completion_rect(void) { return scaled_box(200, 340, 575, 425, 30); }
@@ -85,7 +93,7 @@ void ask_name(const char *caption, char *buffer, int fieldX) {
 
 void draw_message_box(const char *text, int early) {
     FONT *f = early ? font : game_font();
-    Box b = message_rect(early);
+    Box b = message_rect(early, text);
     fill(b, BoxColour);
     text_mode(-1);
     if (early && ScaleFactor == 2) {
@@ -100,7 +108,7 @@ void draw_message_box(const char *text, int early) {
 static void run_message_box(const char *text, int early) {
     draw_message_box(text, early);
     message_box_wait();
-    fill(message_rect(early), 0);
+    fill(message_rect(early, text), 0);
     text_mode(1);
 }
 
@@ -108,36 +116,43 @@ void message_box(const char *text) { run_message_box(text, 0); }
 
 void early_message_box(const char *text) { run_message_box(text, 1); }
 
-void draw_death_box(const char *cause) {
+void draw_death_box(const char *cause, int undo) {
     char line[80];
     snprintf(line, sizeof line, "Killed by %s", cause);
     fill(death_rect(), BoxColour);
     text_mode(-1);
     FONT *f = game_font();
     text_at(f, line, 310, 390);
+    if (const char *back = death_undo_line(undo)) text_at(f, back, 310, 405);
     text_at(f, "Press any key to continue.", 310, 420);
     text_at(f, "ESC key exits the game.", 310, 435);
 }
 
-int death_screen(const char *cause) {
-    draw_death_box(cause);
+int death_screen(const char *cause, int undo) {
+    draw_death_box(cause, undo);
     text_mode(1);
     int answer = death_screen_answer();
     fill(death_rect(), 0);
     return answer;
 }
 
-void draw_completion_box(int kind) {
+void draw_completion_box(int kind, int moves, int par) {
     fill(completion_rect(), BoxColour);
     text_mode(-1);
     const char *const *lines =
         CompletionLines[kind >= FirstSolution && kind <= SolutionTooLong ? kind : BetterSolution];
-    for (int i = 0; i < 4 && lines[i]; i++)
+    int i = 0;
+    for (; i < 4 && lines[i]; i++)
         textout(screen, game_font(), lines[i], 205 / ScaleFactor, (350 + 15 * i) / ScaleFactor, TextColour);
+    if (moves >= 0) {
+        char line[64];
+        completion_moves_line(line, sizeof line, moves, par);
+        textout(screen, game_font(), line, 205 / ScaleFactor, (350 + 15 * i) / ScaleFactor, TextColour);
+    }
 }
 
-void completion_screen(int kind) {
-    draw_completion_box(kind);
+void completion_screen(int kind, int moves, int par) {
+    draw_completion_box(kind, moves, par);
     text_mode(0);
     completion_screen_wait();
     fill(completion_rect(), 0);

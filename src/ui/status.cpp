@@ -122,3 +122,10 @@ void show_moves_left(int movesLeft) {
         snprintf(text, sizeof text, "%4d moves left   ", movesLeft);
     status_text(text, 320, 460);
 }
+
+void show_moves_made(int movesMade) {
+    if (PresentationHeld) return;
+    char text[32];
+    snprintf(text, sizeof text, "%4d moves made   ", movesMade);
+    status_text(text, 320, 460);
+}

@@ -115,6 +115,7 @@ std::string describe(const PresentEvent &e) {
     case PresentEvent::Score: return "score " + n(e.a);
     case PresentEvent::Diamonds: return "diamonds " + n(e.a) + "/" + n(e.b);
     case PresentEvent::MovesLeft: return "moves " + n(e.a);
+    case PresentEvent::MovesMade: return "made " + n(e.a);
     case PresentEvent::KeyBar: return "keybar";
     case PresentEvent::Redraw: return "redraw";
     case PresentEvent::Message: return "message " + e.text;
