@@ -129,4 +129,41 @@ TEST_F(UndoSequence, TheQuitBoxTakesBackOnlyTheQuit) {
     EXPECT_EQ(std::string(RecordBuffer, RecordPos), "j");
 }
 
+TEST_F(UndoSequence, CtrlZTakesBackTheRestartAndThenItsTurns) {
+    // A step down, F4: the new attempt starts afresh. Its first Ctrl-Z brings
+    // the abandoned attempt back (the step and its recording), the second takes
+    // the step back; the quit box then offers the ESC back.
+    Headless.dialogsReadKeys = true;
+    Headless.log = true;
+    for (int k : {(int)'j', (int)GKEY_F4}) test_script().type(k);
+    EXPECT_EQ(screen_sequence_pass(play_screen), 0);
+    EXPECT_EQ(CurrentScreen, 1);
+    for (int k : {Z, (int)GKEY_ESC, (int)GKEY_ESC}) test_script().type(k);
+    EXPECT_EQ(screen_sequence_pass(play_screen), 1);
+    EXPECT_EQ(Game.explorerY, 1) << "the restart was not taken back";
+    EXPECT_EQ(std::string(RecordBuffer, RecordPos), "j");
+    EXPECT_EQ(Game.movesMade, 1);
+
+    reset_engine();
+    Headless.dialogsReadKeys = true;
+    for (int k : {(int)'j', (int)GKEY_F4}) test_script().type(k);
+    screen_sequence_pass(play_screen);
+    for (int k : {Z, Z, (int)GKEY_ESC, (int)GKEY_ESC}) test_script().type(k);
+    EXPECT_EQ(screen_sequence_pass(play_screen), 1);
+    EXPECT_EQ(Game.explorerY, 0) << "Ctrl-Z after the restart's did not take the step back";
+    EXPECT_EQ(Game.explorerX, 0);
+    EXPECT_EQ(std::string(RecordBuffer, RecordPos), "");
+}
+
+TEST_F(UndoSequence, TheDeathBoxSaysWhatCtrlZTakesBack) {
+    Headless.log = true;
+    Headless.dialogsReadKeys = true;
+    for (int k : {(int)'l', Z, (int)GKEY_ESC, (int)'x'}) test_script().type(k);
+    screen_sequence_pass(play_screen);
+    std::vector<int> kinds;
+    for (const PresentEvent &e : Headless.events)
+        if (e.kind == PresentEvent::Death) kinds.push_back(e.a);
+    EXPECT_EQ(kinds, (std::vector<int>{MoveToTakeBack, QuitToTakeBack}));
+}
+
 }  // namespace

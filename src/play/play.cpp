@@ -52,23 +52,46 @@ struct UndoState {
 };
 UndoState Undo;
 
+// F4 can be taken back too: the attempt it abandoned, kept whole (its undo
+// state and recording) until the attempt F4 started makes its first turn
+// undoable past its start, or anything else starts an attempt.
+struct RestartUndo {
+    bool pending = false;    // F4 pressed: the next attempt may take it back
+    bool available = false;  // this attempt began with F4 and nothing else since
+    int screen = 0;
+    UndoState undo;
+    std::string recording;
+    int recordPos = 0, recordEnd = 0, playbackAvailable = 0, attemptKeys = 0, movesMade = 0;
+};
+RestartUndo Restart;
+
+void keep_attempt_for_restart_undo(void) {
+    Restart.pending = PlayMode == KeyboardMode;
+    if (!Restart.pending) return;
+    Restart.screen = CurrentScreen;
+    Restart.undo = Undo;
+    Restart.recording.assign(RecordBuffer, RecordBufferSize);
+    Restart.recordPos = RecordPos;
+    Restart.recordEnd = RecordEnd;
+    Restart.playbackAvailable = PlaybackAvailable;
+    Restart.attemptKeys = AttemptKeys;
+    Restart.movesMade = Game.movesMade;
+}
+
 void set_undo_base(void) {
     take_snapshot(&Undo.base);
     Undo.turns.clear();
     Undo.endUndoable = false;
+    Restart.available = false;
 }
 
-// Takes the last world turn back: the base again, the other turns played
-// again with nothing drawn, paused or heard, then the whole display drawn
-// once. Returns 0, or -1 when there is no turn to take back.
-int take_back_turn(void) {
-    if (Undo.turns.empty()) return -1;
-    UndoTurn last = Undo.turns.back();
+// The base again and every turn of Undo.turns played again, with nothing
+// drawn, paused or heard. Returns -1 (the world as it was) without memory.
+int replay_undo_turns(void) {
     if (restore_snapshot(Undo.base) != 0) {
         message_box("Not enough memory to take the move back.");
         return -1;
     }
-    Undo.turns.pop_back();
     void (*hook)(int) = MoveTurnHook;
     MoveTurnHook = nullptr;
     PresentationHeld = 1;
@@ -79,6 +102,44 @@ int take_back_turn(void) {
     }
     PresentationHeld = 0;
     MoveTurnHook = hook;
+    return 0;
+}
+
+// Ctrl-Z with no turn of this attempt left to take back, in an attempt that F4
+// started: the abandoned attempt comes back as it stood when F4 was pressed,
+// its own turns again undoable one by one.
+int take_back_restart(void) {
+    if (!Restart.available || Restart.screen != CurrentScreen) return -1;
+    UndoState current = Undo;
+    Undo = Restart.undo;
+    Undo.endUndoable = false;
+    if (replay_undo_turns() != 0) {
+        Undo = current;
+        return -1;
+    }
+    Restart.available = false;
+    memcpy(RecordBuffer, Restart.recording.data(), RecordBufferSize);
+    RecordPos = Restart.recordPos;
+    RecordEnd = Restart.recordEnd;
+    PlaybackAvailable = Restart.playbackAvailable;
+    AttemptKeys = Restart.attemptKeys;
+    Game.movesMade = Restart.movesMade;
+    redraw_attempt();
+    return 0;
+}
+
+// Takes the last world turn back: the base again, the other turns played
+// again with nothing drawn, paused or heard, then the whole display drawn
+// once. Without a turn, the F4 that started the attempt is taken back.
+// Returns 0, or -1 when there is nothing to take back.
+int take_back_turn(void) {
+    if (Undo.turns.empty()) return take_back_restart();
+    UndoTurn last = Undo.turns.back();
+    Undo.turns.pop_back();
+    if (replay_undo_turns() != 0) {
+        Undo.turns.push_back(last);
+        return -1;
+    }
     RecordPos = RecordEnd = last.recordPos;
     AttemptKeys = last.attemptKeys;
     Game.movesMade = last.movesMade;
@@ -122,6 +183,7 @@ CommandResult command(int key) {
     case GKEY_F1: show_help(); return Handled;
     case GKEY_F2: show_about(); return Handled;
     case GKEY_F4:
+        keep_attempt_for_restart_undo();
         mark_restart();  // the end marker, when this attempt recorded or played a key
         Game.score = Game.scoreAtStart;
         set_jump(CurrentScreen);
@@ -239,9 +301,13 @@ ScreenOutcome turns(void) {
 ScreenOutcome play_screen(int *score, int moveLimit) {
     Undo.turns.clear();
     Undo.endUndoable = false;
+    // Only the attempt right after an F4 can take that F4 back.
+    const bool afterRestart = Restart.pending;
+    Restart.pending = false;
     ScreenOutcome outcome = begin_attempt(*score, moveLimit);
     if (!outcome) {
         set_undo_base();
+        Restart.available = afterRestart && Restart.screen == CurrentScreen;
         redraw_attempt();
         outcome = turns();
     }
