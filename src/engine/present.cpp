@@ -49,6 +49,13 @@ void message_box_wait(void) {
     dialog_wait_key();
 }
 
+int yes_no_answer(void) {
+    drain_keys();
+    int b = read_key_byte();
+    if (b == 0) read_key_byte();
+    return b == 'y' || b == 'Y';
+}
+
 int death_screen_answer(void) {
     // The move that killed, held down, must not answer the box before the
     // player has seen it.

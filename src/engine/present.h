@@ -47,6 +47,11 @@ void show_moves_made(int movesMade);
 enum { PromptNameMax = 40 };
 
 void message_box(const char *text);
+// A question box: the two lines, then "Press Y for yes, any other key for no.";
+// returns 1 for y or Y, 0 for any other key.
+int yes_no_box(const char *line1, const char *line2);
+// Its wait: keys typed before the box are dropped, then one whole key answers.
+int yes_no_answer(void);
 // What Ctrl-Z on the death box takes back, which its extra line tells the
 // player: nothing (no line), the fatal move, or the ESC that quit.
 enum DeathUndo { NothingToTakeBack = 0, MoveToTakeBack = 1, QuitToTakeBack = 2 };

@@ -80,6 +80,12 @@ void message_box(const char *text) {
     }
 }
 
+int yes_no_box(const char *line1, const char *line2) {
+    log_event(PresentEvent::Question, 0, 0, 0, (std::string(line1) + " " + line2).c_str());
+    if (!Headless.dialogsReadKeys) return Headless.yesNoAnswer;
+    return yes_no_answer();
+}
+
 int death_screen(const char *cause, int undo) {
     log_event(PresentEvent::Death, undo, 0, 0, cause);
     if (!Headless.dialogsReadKeys) return Headless.deathAnswer;

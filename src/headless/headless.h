@@ -19,6 +19,7 @@ struct PresentEvent {
         KeyBar,
         Redraw,
         Message,
+        Question,
         Death,
         Completion,
         Prompt,
@@ -49,6 +50,7 @@ struct HeadlessOptions {
     bool dialogsReadKeys = false;  // dialogs take a key through the platform layer
     std::string promptAnswer;      // what the file-name prompts return
     bool messagesToStderr = true;  // message boxes also print on stderr
+    int yesNoAnswer = 0;           // yes_no_box's answer when it reads no key
     int deathAnswer = 1;           // death_screen's answer when it reads no key
     int optionsReload = 0;         // options_menu sets ReloadScreen to this
     int optionsLevel = 0;          // and, when not 0, the level setting to this

@@ -25,7 +25,7 @@
 
 namespace {
 
-enum { CtrlL = 12, CtrlR = 18, CtrlW = 23, CtrlZ = CtrlZKey };
+enum { CtrlL = 12, CtrlP = 16, CtrlR = 18, CtrlW = 23, CtrlZ = CtrlZKey };
 
 // Undo: the world at the point undo goes back to (the attempt's start, or the
 // game restored since), and every world turn after it. The engine is
@@ -171,6 +171,28 @@ const char *save_name(char *buffer, void (*ask)(char *)) {
     return PromptCancelled ? nullptr : buffer;
 }
 
+// Ctrl-P: a stuck player may watch the solution shipped with the game, after
+// a box that says it gives the puzzle away. Like the player's own (Ctrl-L), it
+// is loaded for F5 only at the start of an attempt.
+void show_shipped_solution(void) {
+    if (RecordPos != 0) {
+        message_box("First press F4 to restart");
+        return;
+    }
+    char name[256];
+    shipped_solution_name(name, sizeof name, CurrentScreen);
+    if (shipped_solution_moves(CurrentScreen) < 0) {
+        message_box("No solution is shipped for this screen.");
+        return;
+    }
+    if (!yes_no_box("Watch the solution shipped with the game?", "It gives the puzzle away.")) return;
+    if (read_solution_file(name, 0) >= 0) {
+        PlaybackAvailable = 1;
+        show_status_notice("Solution loaded: F5 plays it.");
+    }
+    draw_key_bar();
+}
+
 enum CommandResult { NotCommand, Handled, EndsAttempt };
 
 #define PLAYBACK_RUNS_NOTICE "Playback: a key takes over."
@@ -238,6 +260,7 @@ CommandResult command(int key) {
             draw_key_bar();
         }
         return Handled;
+    case CtrlP: show_shipped_solution(); return Handled;
     case CtrlR:
         if (read_solution(0) >= 0) PlaybackAvailable = 1;
         draw_key_bar();

@@ -114,6 +114,36 @@ static void run_message_box(const char *text, int early) {
 
 void message_box(const char *text) { run_message_box(text, 0); }
 
+// The question box: the message box's, one line taller, as wide as its lines need.
+const char YesNoHint[] = "Press Y for yes, any other key for no.";
+
+static Box yes_no_rect(const char *line1, const char *line2) {
+    Box b = message_rect(0, line1);
+    for (const char *line : {line2, YesNoHint}) {
+        Box wider = message_rect(0, line);
+        if (wider.right > b.right) b.right = wider.right;
+    }
+    b.bottom = 375 / ScaleFactor;
+    return b;
+}
+
+void draw_yes_no_box(const char *line1, const char *line2) {
+    fill(yes_no_rect(line1, line2), BoxColour);
+    text_mode(-1);
+    FONT *f = game_font();
+    text_at(f, line1, 120, 315);
+    text_at(f, line2, 120, 330);
+    text_at(f, YesNoHint, 120, 350);
+}
+
+int yes_no_box(const char *line1, const char *line2) {
+    draw_yes_no_box(line1, line2);
+    int answer = yes_no_answer();
+    fill(yes_no_rect(line1, line2), 0);
+    text_mode(1);
+    return answer;
+}
+
 void early_message_box(const char *text) { run_message_box(text, 1); }
 
 void draw_death_box(const char *cause, int undo) {

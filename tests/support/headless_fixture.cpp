@@ -119,6 +119,7 @@ std::string describe(const PresentEvent &e) {
     case PresentEvent::KeyBar: return "keybar";
     case PresentEvent::Redraw: return "redraw";
     case PresentEvent::Message: return "message " + e.text;
+    case PresentEvent::Question: return "question " + e.text;
     case PresentEvent::Death: return "death " + e.text;
     case PresentEvent::Completion: return "completion " + n(e.a);
     case PresentEvent::Prompt: return "prompt " + e.text;

@@ -48,8 +48,8 @@ const char *const HelpText =
     "    The keys are the bytes of --keys and --keys-file, in the order given, each\n"
     "    byte one key (codes 1-255) typed at one keyboard read of the game. When they\n"
     "    run out the next key is ESC, so an attempt that neither completed nor died\n"
-    "    ends with \"quitting the game\". The keys 12, 18, 23, 82 and 83 (Ctrl-L,\n"
-    "    Ctrl-R, Ctrl-W, R and S) would open prompts or touch files and are refused.\n"
+    "    ends with \"quitting the game\". The keys 12, 16, 18, 23, 82 and 83 (Ctrl-L,\n"
+    "    Ctrl-P, Ctrl-R, Ctrl-W, R and S) would open prompts or touch files and are refused.\n"
     "    Key 26 (Ctrl-Z) takes the last move back, as in the game; right after a\n"
     "    death it answers the death box and takes the fatal move back.\n"
     "\n"
@@ -129,7 +129,9 @@ enum : long { ScoreBound = 1000000000L, ScreenBound = 1000000L };
 // The most a key file can hold; longer ones are refused rather than read without end.
 enum : size_t { KeysFileMax = 1u << 20 };
 
-bool refused(int code) { return code == 12 || code == 18 || code == 23 || code == 82 || code == 83; }
+bool refused(int code) {
+    return code == 12 || code == 16 || code == 18 || code == 23 || code == 82 || code == 83;
+}
 
 // The keys and letters that would open a prompt or touch a file.
 bool check_refused(const std::string &bytes, const char *where) {
