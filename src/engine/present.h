@@ -21,6 +21,11 @@ extern int ReloadScreen;  // set by the options menu when the level set or start
 
 // Draws one cell on the playfield bitmap (not the display).
 void draw_cell(int row, int column, char symbol);
+// The arrival cell of the screen's teleports (-1, -1: none, or no teleport
+// left), which the playfield marks faintly while it is empty, so that a
+// player sees where a teleport leads. The mark is only drawn: the cell stays
+// an empty cell for every rule.
+void mark_arrival_cell(int column, int row);
 // Chooses the background tile for CurrentScreen, draws every cell, refreshes.
 void draw_grid(const char (*grid)[GridRowBytes]);
 // Shows the playfield in the current view.

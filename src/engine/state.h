@@ -46,6 +46,8 @@ ScreenOutcome begin_attempt(int score, int moveLimit);
 // The last step of set-up, to which a restore also comes back: the whole display
 // for the attempt, the target on the explorer.
 void redraw_attempt(void);
+// Does the grid still hold a teleport?
+bool teleport_left(void);
 
 enum KeyResult { GotKey, PlaybackStopped, NoKey };
 // The turn's key, typed (drained, cursor keys as the movement letters, recorded)

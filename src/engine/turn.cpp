@@ -97,7 +97,18 @@ ScreenOutcome begin_attempt(int score, int moveLimit) {
     return nullptr;
 }
 
+bool teleport_left(void) {
+    for (int r = 0; r < GridRows; r++)
+        for (int c = 0; c < GridCols; c++)
+            if (ScreenGrid[r][c] == 'T') return true;
+    return false;
+}
+
 void redraw_attempt(void) {
+    if (teleport_left())
+        mark_arrival_cell(Game.arrivalX, Game.arrivalY);
+    else
+        mark_arrival_cell(-1, -1);
     redraw_screen(Game.movesLeft, CurrentScreen, Game.score, Game.diamondsCollected, Game.diamondsNeeded,
                   ScreenGrid);
     // Where a screen has no limit, the moves item counts the moves made.

@@ -32,6 +32,7 @@ static void log_event(PresentEvent::Kind kind, int a = 0, int b = 0, char symbol
 void draw_cell(int row, int column, char symbol) {
     if (!PresentationHeld) log_event(PresentEvent::DrawCell, row, column, symbol);
 }
+void mark_arrival_cell(int, int) {}
 void draw_grid(const char (*)[GridRowBytes]) {
     if (!PresentationHeld) log_event(PresentEvent::DrawGrid);
 }
