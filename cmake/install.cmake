@@ -30,7 +30,7 @@ set(GAME_REL ${DELVIRK_GAME_REL})
 configure_file(${DELVIRK_DIST}/delvirk.in ${DELVIRK_DIST_WORK}/delvirk @ONLY)
 
 # Icons: a corner of a cave in the game's own sprites, whole pixels at each size.
-set(DELVIRK_ICON_SIZES 16 32 64 128)
+set(DELVIRK_ICON_SIZES 16 32 48 64 128 256)
 set(DELVIRK_ICONS)
 foreach(size ${DELVIRK_ICON_SIZES})
   set(icon ${DELVIRK_DIST_WORK}/icons/${size}x${size}/delvirk.png)

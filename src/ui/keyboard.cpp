@@ -56,8 +56,26 @@ int translate_library_key(int k) {
 
 namespace {
 
+// Alt+Enter is F11 by the time it reaches the buffer: the Alt key is down when
+// the library takes the Enter from the X server, but may well be up again when
+// the game reads it.
+int alt_enter_is_f11(int key) {
+    if ((key >> 8) == KEY_ENTER && (key_shifts & KB_ALT_FLAG)) return KEY_F11 << 8;
+    return key;
+}
+
 int library_key_pressed(void) { return keypressed() ? 1 : 0; }
-int library_read_key(void) { return translate_library_key(readkey()); }
+
+// F11 (and Alt+Enter) switch the full-screen window wherever the game waits for
+// a key, a dialog's included; they are never a key of the game.
+int library_read_key(void) {
+    for (;;) {
+        int k = readkey();
+        if ((k >> 8) != KEY_F11) return translate_library_key(k);
+        toggle_fullscreen();
+        show_picture();
+    }
+}
 void library_pause(int ms) { rest(ms); }
 
 // The picture reaches the window before the game blocks. Before a key wait the
@@ -73,4 +91,7 @@ const KeyboardDevice LibraryKeyboard = {library_key_pressed, library_read_key, l
 
 }  // namespace
 
-void use_library_keyboard(void) { platform_use_device(&LibraryKeyboard); }
+void use_library_keyboard(void) {
+    keyboard_callback = alt_enter_is_f11;
+    platform_use_device(&LibraryKeyboard);
+}

@@ -16,6 +16,7 @@
 #include "ui/display.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
+#include "ui/xwindow.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -95,6 +96,8 @@ int start_library(void) {
         return -1;
     }
     libraryStarted = true;
+    name_game_window();
+    read_window_choices();
     install_timer();
     // The MIDI patch set lies in the game directory; set through the library's
     // configuration data so that no allegro.cfg is written at exit.
@@ -188,17 +191,20 @@ namespace {
 // start's level), text mode is back, the closing line is printed, status 0.
 // dialogs: a failed settings write is shown in the window too (the player
 // leaving by ESC or the close button); a signal leaves without waiting on it.
+void report_unsaved(const char *file, const char *reason, bool dialogs) {
+    char text[WriteReasonSize + 64];
+    snprintf(text, sizeof text, "Settings not saved in %s: %s", file, reason);
+    console_err("%s\n", text);
+    if (dialogs && windowOpen) message_box(text);
+}
+
 [[noreturn]] void leave(bool dialogs) {
     platform_set_close_handler(nullptr);
     platform_set_signal_handler(nullptr);
     Settings.level = CurrentScreen;
     char reason[WriteReasonSize];
-    if (write_settings(reason) != 0) {
-        char text[WriteReasonSize + 64];
-        snprintf(text, sizeof text, "Settings not saved in %s: %s", SETTINGS_FILE_NAME, reason);
-        console_err("%s\n", text);
-        if (dialogs && windowOpen) message_box(text);
-    }
+    if (write_settings(reason) != 0) report_unsaved(SETTINGS_FILE_NAME, reason, dialogs);
+    if (write_window_choices(reason) != 0) report_unsaved(WINDOW_CHOICES_FILE, reason, dialogs);
     if (libraryStarted) {
         set_text_mode();
         // No voice may be playing from a sample or a track that is freed below.
@@ -220,6 +226,8 @@ int display_lost(struct _XDisplay *) {
     char reason[WriteReasonSize];
     if (write_settings(reason) != 0)
         console_err("Settings not saved in %s: %s\n", SETTINGS_FILE_NAME, reason);
+    if (write_window_choices(reason) != 0)
+        console_err("Settings not saved in %s: %s\n", WINDOW_CHOICES_FILE, reason);
     console_err("Delvirk lost its display.\n");
     print_closing_line();
     fflush(stdout);

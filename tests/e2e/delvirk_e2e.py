@@ -500,11 +500,11 @@ class Session:
         return r
 
     def find_window(self, timeout=20):
-        """The game's window id (the only client of the private X server that
-        the library names with its class), waited for."""
+        """The game's window id (the only top-level window of the private X
+        server, titled "Delvirk"; the library draws into a child of it), waited for."""
         def look():
             self._check_alive()
-            r = self._x("xdotool", "search", "--onlyvisible", "--class", "allegro", check=False)
+            r = self._x("xdotool", "search", "--onlyvisible", "--name", "^Delvirk$", check=False)
             ids = r.stdout.split()
             return ids[-1].decode() if ids else None
         self.window = poll(look, timeout, "the game window")
