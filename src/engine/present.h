@@ -7,6 +7,8 @@
 // answers, the placeholder of an unnamed screen and a screen's background tile:
 // those rules are in present.cpp, and the two builds differ only in drawing.
 #pragma once
+#include <vector>
+
 #include "screen/grid.h"
 
 // While PresentationHeld is set (an undo catching up with the turns it keeps),
@@ -99,7 +101,21 @@ void ask_load_solution_name(char *buffer);
 
 void show_help(void);     // F1
 void show_about(void);    // F2
-void options_menu(void);  // F6; sets ReloadScreen
+// One screen of a level set as the options menu's list shows it.
+struct ScreenEntry {
+    int number = 0;
+    char name[ScreenNameSize] = {0};
+    bool solved = false;  // the player's solution file exists
+    int moves = -1;       // the moves of that solution; -1 none
+    int par = -1;         // the moves of the solution shipped with the game; -1 none
+};
+// The screens that exist in each level set: [0] training, [1] standard.
+struct ScreenLists {
+    std::vector<ScreenEntry> set[2];
+};
+// F6; sets ReloadScreen. Returns 1 when the display mode or the window changed
+// and the turn loop must draw the attempt again, else 0.
+int options_menu(const ScreenLists *screens = nullptr);
 
 // --- sound ------------------------------------------------------------------------
 

@@ -235,7 +235,11 @@ void shipped_solution_name(char *buffer, int size, int n) {
 int shipped_solution_moves(int n) {
     char name[FileNameSize];
     shipped_solution_name(name, sizeof name, n);
-    FILE *f = open_regular_file(name);
+    return solution_moves(name);
+}
+
+int solution_moves(const char *path) {
+    FILE *f = open_regular_file(path);
     if (!f) return -1;
     // The moves are the movement letters up to the first end marker; spaces
     // are waits, which use no move.

@@ -118,6 +118,9 @@ int solution_file_size(int n);
 // can watch one.
 #define SHIPPED_SOLUTION_FOLDER "shipped"
 void shipped_solution_name(char *buffer, int size, int n);
+// The moves (movement letters up to the first end marker) of the solution file
+// at path; -1 when it cannot be opened.
+int solution_moves(const char *path);
 // The par of screen n: the moves (movement letters) of its shipped solution;
 // -1 when none is shipped.
 int shipped_solution_moves(int n);

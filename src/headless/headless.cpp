@@ -138,10 +138,11 @@ void ask_save_solution_name(char *buffer) { prompt(SAVE_SOLUTION_CAPTION, buffer
 void ask_load_solution_name(char *buffer) { prompt(LOAD_SOLUTION_CAPTION, buffer); }
 
 // Options menu, help and about: nothing to show; the menu's effect is scripted.
-void options_menu(void) {
+int options_menu(const ScreenLists *) {
     log_event(PresentEvent::Options);
     ReloadScreen = Headless.optionsReload;
     if (Headless.optionsLevel) Settings.level = Headless.optionsLevel;
+    return 0;
 }
 void show_help(void) { log_event(PresentEvent::Help); }
 void show_about(void) { log_event(PresentEvent::About); }

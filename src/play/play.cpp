@@ -26,6 +26,8 @@
 namespace {
 
 enum { CtrlL = 12, CtrlP = 16, CtrlR = 18, CtrlW = 23, CtrlZ = CtrlZKey };
+// The options menu lists the screens numbered up to this.
+enum { LastListedScreen = 999 };
 
 // Undo: the world at the point undo goes back to (the attempt's start, or the
 // game restored since), and every world turn after it. The engine is
@@ -193,6 +195,24 @@ void show_shipped_solution(void) {
     draw_key_bar();
 }
 
+// The screens of the level set in dir, for the options menu's list: each with
+// its name, whether the player's solution exists and its moves, and the par.
+void list_screens(const char *dir, std::vector<ScreenEntry> *out) {
+    for (int n = 1; n <= LastListedScreen; n++) {
+        char path[256];
+        ScreenEntry e;
+        snprintf(path, sizeof path, "%s/screen.%d", dir, n);
+        if (read_screen_name(path, e.name) != 0) continue;
+        e.number = n;
+        snprintf(path, sizeof path, "%s/solu/path.%d", dir, n);
+        e.moves = solution_moves(path);
+        e.solved = e.moves >= 0;
+        snprintf(path, sizeof path, "%s/" SHIPPED_SOLUTION_FOLDER "/path.%d", dir, n);
+        e.par = solution_moves(path);
+        out->push_back(e);
+    }
+}
+
 enum CommandResult { NotCommand, Handled, EndsAttempt };
 
 #define PLAYBACK_RUNS_NOTICE "Playback: a key takes over."
@@ -234,13 +254,20 @@ CommandResult command(int key) {
             show_status_notice(PLAYBACK_RUNS_NOTICE);
         }
         return Handled;
-    case GKEY_F6:
-        options_menu();
-        if (!ReloadScreen) return Handled;
+    case GKEY_F6: {
+        ScreenLists screens;
+        list_screens("./easy", &screens.set[0]);
+        list_screens("./screens", &screens.set[1]);
+        const int redraw = options_menu(&screens);
+        if (!ReloadScreen) {
+            if (redraw) redraw_attempt();
+            return Handled;
+        }
         set_jump(Settings.level);
         // A level the set does not have starts screen 1 and its music instead.
         if (Settings.midi && screen_file_exists(Settings.level)) start_music();
         return EndsAttempt;
+    }
     case 'S': save_game(CurrentScreen, Game.score, Settings.audio, Game.movesLeft); return Handled;
     case 'R': {
         SavedExplorerState restored;

@@ -88,6 +88,17 @@ int load_screen_file(int screenNumber, int *moveLimit, FileNotice *notice) {
     return 0;
 }
 
+int read_screen_name(const char *path, char *name) {
+    name[0] = 0;
+    FILE *f = is_nonempty_regular_file(path) ? open_regular_file(path) : nullptr;
+    if (f == nullptr) return -1;
+    char row[GridRowBytes];
+    for (int r = 0; r < GridRows; r++) read_row(f, row);
+    text_read_line(f, name, ScreenNameMax + 1);
+    fclose(f);
+    return 0;
+}
+
 int load_screen_path(const char *path, int *moveLimit) {
     FILE *f = is_nonempty_regular_file(path) ? open_regular_file(path) : nullptr;
     if (f == nullptr) return -1;

@@ -181,6 +181,23 @@ void set_game_display(void) {
     }
 }
 
+void switch_display_mode(int vga) {
+    const int old = ScaleFactor;
+    for (int attempt = 0; attempt < 2; attempt++) {
+        const int mode = attempt == 0 ? vga : old;
+        if (set_window_mode(mode) != 0) {
+            console_err("Delvirk cannot open its window: %s\n", allegro_error);
+            leave_game();
+        }
+        ScaleFactor = Settings.vga = mode;
+        CellSize = mode == 2 ? 8 : 16;
+        if (load_sprites() == 0 || mode == old) break;
+    }
+    GameFont = (FONT *)FontData[ScaleFactor == 2 ? 1 : 0].dat;
+    set_palette_range((RGB *)SpriteData[PaletteObject].dat, 0, 255, FALSE);
+    clear_to_color(screen, 0);
+}
+
 void print_closing_line(void) {
     console_out("Thank you for playing Delvirk, from the Delvirk developers.\n");
 }
