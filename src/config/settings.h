@@ -42,5 +42,8 @@ void read_settings(void);
 int write_settings(char reason[WriteReasonSize]);
 // LevelDirectory from the directory setting.
 void choose_level_directory(void);
-// The first-run question on the console; sets vga.
+// The first-run question on the console; sets vga. Without a terminal and
+// without an answer on standard input (a start from the desktop's menu) the
+// answer is the window's: DisplayQuestionPending is set, vga is 2 until then.
 void ask_display_mode(void);
+extern int DisplayQuestionPending;

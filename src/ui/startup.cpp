@@ -58,6 +58,9 @@ int set_window_mode(int vga) {
 // table, which under a UTF-8 locale costs a player 20-35 ms more at every start;
 // the game reads plain keys and never composes characters.
 void install_keyboard_fast(void) {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
     const char *old = getenv("LC_ALL");
     std::string saved = old ? old : "";
     setenv("LC_ALL", "C", 1);
@@ -116,8 +119,50 @@ int start_library(void) {
     return 0;
 }
 
+namespace {
+
+// The first-run question for a player without a terminal, in the first window
+// and in the library's own font (the game's is not loaded yet): y chooses
+// 640 x 480, any other key 320 x 240, as on the console.
+void ask_display_mode_in_window(void) {
+    clear_to_color(screen, 0);
+    PALETTE palette;
+    for (int i = 0; i < 256; i++) palette[i].r = palette[i].g = palette[i].b = (unsigned char)(i ? 63 : 0);
+    set_palette_range(palette, 0, 255, FALSE);
+    static const char *const Lines[] = {
+        "Delvirk draws its picture at",
+        "640 x 480 or at 320 x 240.",
+        "",
+        "Press Y for 640 x 480,",
+        "any other key for 320 x 240.",
+        "",
+        "(F6, display, changes it later.)",
+    };
+    int y = 70;
+    for (const char *line : Lines) {
+        textout_ex(screen, font, line, 24, y, 255, -1);
+        y += 14;
+    }
+    drain_keys();
+    int key = read_key();
+    Settings.vga = key == 'y' || key == 'Y' ? 1 : 2;
+    DisplayQuestionPending = 0;
+    clear_to_color(screen, 0);
+}
+
+}  // namespace
+
 void show_title(void) {
     set_window_title("Delvirk");
+    if (DisplayQuestionPending) {
+        if (open_picture_window(320, 240, window_scale_for(640, 480) * 2) != 0) {
+            console_err("Delvirk cannot open its window: %s\n", allegro_error);
+            exit(1);
+        }
+        install_keyboard_fast();
+        use_library_keyboard();
+        ask_display_mode_in_window();
+    }
     // The cover fills the window the game will play in, so the window keeps its
     // size after the cover; a scale forced to 1 keeps the cover's own 320 x 240.
     int coverScale =
