@@ -18,6 +18,9 @@ SettingsRecord Settings;
 char LevelDirectory[16] = "./screens";
 int CurrentScreen = 1;
 int DisplayQuestionPending = 0;
+char PlayedScreenFile[PlayedPathSize] = "";
+char PlayedSolutionFile[PlayedPathSize] = "";
+int LevelBeforePlayedFile = 1;
 char KeyLetters[5] = "kjhl";
 
 namespace {

@@ -34,7 +34,7 @@ namespace {
 // up, down, left, right, as recordings and solution files hold them
 const char CanonicalLetters[] = "kjhl";
 
-enum { FileNameSize = 256 };
+enum { FileNameSize = PlayedPathSize };
 
 int movement_index(const char *letters, char b) {
     for (int i = 0; i < 4; i++)
@@ -152,7 +152,10 @@ void complete_recording(int screenNumber) {
 }
 
 void solution_file_name(char *buffer, int size, int n) {
-    snprintf(buffer, size, "%s/solu/path.%d", LevelDirectory, n);
+    if (PlayedScreenFile[0])
+        snprintf(buffer, size, "%s", PlayedSolutionFile);
+    else
+        snprintf(buffer, size, "%s/solu/path.%d", LevelDirectory, n);
 }
 
 // The screen's own file for n > 0, else the name the player types at the prompt.
@@ -229,7 +232,11 @@ int read_solution(int n) {
 }
 
 void shipped_solution_name(char *buffer, int size, int n) {
-    snprintf(buffer, size, "%s/" SHIPPED_SOLUTION_FOLDER "/path.%d", LevelDirectory, n);
+    // A designer's own file has no shipped solution.
+    if (PlayedScreenFile[0])
+        snprintf(buffer, size, "%s", "");
+    else
+        snprintf(buffer, size, "%s/" SHIPPED_SOLUTION_FOLDER "/path.%d", LevelDirectory, n);
 }
 
 int shipped_solution_moves(int n) {
@@ -239,7 +246,7 @@ int shipped_solution_moves(int n) {
 }
 
 int solution_moves(const char *path) {
-    FILE *f = open_regular_file(path);
+    FILE *f = path[0] ? open_regular_file(path) : nullptr;
     if (!f) return -1;
     // The moves are the movement letters up to the first end marker; spaces
     // are waits, which use no move.

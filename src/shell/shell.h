@@ -15,9 +15,12 @@ extern ScreenSequenceState Sequence;
 #define MISSING_SCREEN_CAUSE "a non-existant screen"
 
 // Acts on the first option of the command line: -v prints the banner and gives
-// 0, any other option prints the usage line and gives 1. Returns -1 when there is
+// 0, --help the help text and 0, --play FILE [--solution PATH] keeps the file to
+// play alone and gives -1 (or 1 with a line saying why it cannot be played),
+// any other option prints the usage line and gives 1. Returns -1 when there is
 // no option and the game goes on.
 int handle_command_line(int argc, char **argv);
+void print_help(const char *program);
 void print_version_banner(void);
 
 // KeyLetters from the NEWKEYS value (nullptr when unset): exactly four

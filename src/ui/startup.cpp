@@ -263,7 +263,7 @@ void report_unsaved(const char *file, const char *reason, bool dialogs) {
 [[noreturn]] void leave(bool dialogs) {
     platform_set_close_handler(nullptr);
     platform_set_signal_handler(nullptr);
-    Settings.level = CurrentScreen;
+    Settings.level = PlayedScreenFile[0] ? LevelBeforePlayedFile : CurrentScreen;
     char reason[WriteReasonSize];
     if (write_settings(reason) != 0) report_unsaved(SETTINGS_FILE_NAME, reason, dialogs);
     if (write_window_choices(reason) != 0) report_unsaved(WINDOW_CHOICES_FILE, reason, dialogs);
@@ -284,7 +284,7 @@ void leave_on_signal(void) { leave(false); }
 // or read any more, and the library must not talk to the display again, so the
 // settings are written and the process ends here without the library's exit.
 int display_lost(struct _XDisplay *) {
-    Settings.level = CurrentScreen;
+    Settings.level = PlayedScreenFile[0] ? LevelBeforePlayedFile : CurrentScreen;
     char reason[WriteReasonSize];
     if (write_settings(reason) != 0)
         console_err("Settings not saved in %s: %s\n", SETTINGS_FILE_NAME, reason);
