@@ -190,7 +190,7 @@ void show_shipped_solution(void) {
     if (!yes_no_box("Watch the solution shipped with the game?", "It gives the puzzle away.")) return;
     if (read_solution_file(name, 0) >= 0) {
         PlaybackAvailable = 1;
-        show_status_notice("Solution loaded: F5 plays it.");
+        show_status_notice("Loaded: F5 plays it.");
     }
     draw_key_bar();
 }
@@ -215,7 +215,7 @@ void list_screens(const char *dir, std::vector<ScreenEntry> *out) {
 
 enum CommandResult { NotCommand, Handled, EndsAttempt };
 
-#define PLAYBACK_RUNS_NOTICE "Playback: a key takes over."
+#define PLAYBACK_RUNS_NOTICE "Playing back."
 #define PLAYBACK_ENDED_NOTICE "Playback ended."
 
 

@@ -205,7 +205,10 @@ int screen_sequence_pass(PlayScreenFunction play) {
         if (played) Sequence.score = Game.scoreAtStart;
         break;
     }
-    if (completed && !PlayedScreenFile[0] && !screen_file_exists(CurrentScreen + 1)) {
+    if (completed && PlayedScreenFile[0]) {
+        // A designer's file alone: it is played again.
+        CurrentScreen = 0;
+    } else if (completed && !screen_file_exists(CurrentScreen + 1)) {
         // The last screen of the set: the player hears so, and the set starts
         // again (the completion already started the first screen's music).
         int screens = 0, solved = 0;

@@ -126,6 +126,6 @@ void show_moves_left(int movesLeft) {
 void show_moves_made(int movesMade) {
     if (PresentationHeld) return;
     char text[32];
-    snprintf(text, sizeof text, "%4d moves made   ", movesMade);
+    snprintf(text, sizeof text, "%4d %s made   ", movesMade, movesMade == 1 ? "move " : "moves");
     status_text(text, 320, 460);
 }
