@@ -4,16 +4,34 @@
 #                                      player's game directory and starts the game there
 #   P/libexec/delvirk/delvirk          the game itself
 #   P/bin/delvirk-replay, the screen tools
-#   P/share/delvirk/                   the game data, read by every player through links
+#   P/share/games/delvirk/             the game data, read by every player through links
+#                                      (DELVIRK_INSTALL_DATADIR)
 #   P/share/applications/delvirk.desktop, P/share/metainfo/org.delvirk.delvirk.metainfo.xml
 #   P/share/icons/hicolor/NxN/apps/delvirk.png   drawn at build time from the sprites
 #   P/share/man/man6/delvirk.6, P/share/man/man1/<tool>.1
 #
 # Only the data the game ships is installed: never delvallg.ini, the solu/
 # folders or anything else a game played inside the build tree left there.
+#
+# The game data has a directory of its own under the games' data, never
+# P/share/delvirk: that is the players' default game directory when P is
+# ~/.local, and the launcher keeps the two apart. A packager's
+# CMAKE_INSTALL_DATADIR (share/games, say) moves the game data only; the desktop
+# entry, the icons, the AppStream file and the pages stay under share/, where
+# desktops and man look for them.
 include(GNUInstallDirs)
 
-set(DELVIRK_DATA_REL ${CMAKE_INSTALL_DATADIR}/delvirk)
+if(CMAKE_INSTALL_DATADIR STREQUAL CMAKE_INSTALL_DATAROOTDIR)
+  set(DELVIRK_DEFAULT_DATADIR ${CMAKE_INSTALL_DATAROOTDIR}/games/delvirk)
+else()
+  set(DELVIRK_DEFAULT_DATADIR ${CMAKE_INSTALL_DATADIR}/delvirk)
+endif()
+set(DELVIRK_INSTALL_DATADIR ${DELVIRK_DEFAULT_DATADIR} CACHE STRING
+    "Where the game data is installed, relative to the prefix")
+if(IS_ABSOLUTE "${DELVIRK_INSTALL_DATADIR}")
+  message(FATAL_ERROR "DELVIRK_INSTALL_DATADIR must be relative to the prefix: ${DELVIRK_INSTALL_DATADIR}")
+endif()
+set(DELVIRK_DATA_REL ${DELVIRK_INSTALL_DATADIR})
 set(DELVIRK_GAME_DIR_REL ${CMAKE_INSTALL_LIBEXECDIR}/delvirk)
 set(DELVIRK_GAME_REL ${DELVIRK_GAME_DIR_REL}/delvirk)
 set(DELVIRK_DIST ${CMAKE_SOURCE_DIR}/dist)
@@ -26,6 +44,7 @@ if(PREFIX_FROM_BIN STREQUAL "")
   set(PREFIX_FROM_BIN .)
 endif()
 set(DATA_REL ${DELVIRK_DATA_REL})
+set(FORMER_DATA_REL ${CMAKE_INSTALL_DATAROOTDIR}/delvirk)
 set(GAME_REL ${DELVIRK_GAME_REL})
 configure_file(${DELVIRK_DIST}/delvirk.in ${DELVIRK_DIST_WORK}/delvirk @ONLY)
 
@@ -39,7 +58,7 @@ foreach(size ${DELVIRK_ICON_SIZES})
     DEPENDS ${ART_MAPS} ${MKART_SCRIPTS}
     COMMENT "Drawing the ${size}x${size} icon")
   list(APPEND DELVIRK_ICONS ${icon})
-  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 add_custom_target(icons ALL DEPENDS ${DELVIRK_ICONS})
 
@@ -70,14 +89,14 @@ install(FILES ${GAME_DIR}/help.txt ${GAME_DIR}/cover.pcx ${GAME_DIR}/cover.mid $
 # prefix such as ~/.local has its bin/ on no desktop's search path.
 install(CODE "
   set(launcher \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/delvirk\")
-  set(entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/delvirk.desktop\")
+  set(entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/applications/delvirk.desktop\")
   file(READ \"${DELVIRK_DIST}/delvirk.desktop.in\" text)
   string(REPLACE \"@LAUNCHER@\" \"\${launcher}\" text \"\${text}\")
   message(STATUS \"Installing: \${entry}\")
   file(WRITE \"\${entry}\" \"\${text}\")
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${entry}\")
 ")
-install(FILES ${DELVIRK_DIST}/org.delvirk.delvirk.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${DELVIRK_DIST}/org.delvirk.delvirk.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 
 # Tests: one installation into a prefix under the build tree, shared by the
 # cases that look at it (fixture delvirk-installed).
@@ -88,7 +107,12 @@ if(DELVIRK_TESTS)
             --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} --tools "${DELVIRK_TOOLS}" tree)
   set_tests_properties(install.tree PROPERTIES LABELS install TIMEOUT 120
     FIXTURES_SETUP delvirk-installed)
-  foreach(case pages launcher player-files)
+  # A packager's layout switch, configured apart (no installation needed).
+  add_test(NAME install.packager-layout
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/install_cases.py
+            --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} packager-layout)
+  set_tests_properties(install.packager-layout PROPERTIES LABELS install TIMEOUT 120)
+  foreach(case pages launcher player-files planted)
     add_test(NAME install.${case}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/install_cases.py
               --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} --tools "${DELVIRK_TOOLS}" ${case})
@@ -96,10 +120,19 @@ if(DELVIRK_TESTS)
       FIXTURES_REQUIRED delvirk-installed SKIP_RETURN_CODE 77)
   endforeach()
 
-  # A new player's whole journey, from the installed copy (tests/e2e/journey_case.py).
-  add_test(NAME e2e.journey
+  # A new player's journey, from the installed copy, in parts that run side by
+  # side (tests/e2e/journey_case.py).
+  foreach(part journey journey-death)
+    add_test(NAME e2e.${part}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/journey_case.py
+              --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} ${part})
+    set_tests_properties(e2e.${part} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300
+      FIXTURES_REQUIRED delvirk-installed)
+  endforeach()
+  # The README's first command after its build: an installation of its own
+  # into HOME/.local of a new HOME, the launcher with the defaults a player has.
+  add_test(NAME e2e.first-start
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/journey_case.py
-            --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} journey)
-  set_tests_properties(e2e.journey PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300
-    FIXTURES_REQUIRED delvirk-installed)
+            --build ${CMAKE_BINARY_DIR} first)
+  set_tests_properties(e2e.first-start PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()

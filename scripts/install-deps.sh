@@ -1,22 +1,35 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, playing and testing Delvirk needs.
+# Installs the Debian packages Delvirk needs: with --player only those that
+# building and playing the game need (scripts/play.sh), else also everything
+# the tests, the checks and the fuzzing use (scripts/test.sh).
 # Idempotent: packages already present are left alone. Works as root or, for a
 # normal user, through sudo.
 set -euo pipefail
 
-PACKAGES=(
+PLAYER=(
   # build
-  build-essential cmake pkg-config python3 clang-format
+  build-essential cmake pkg-config python3
   liballegro4-dev
-  libgtest-dev googletest libbenchmark-dev
-  # game data made at build time: music, patches, samples, fonts, pictures
-  abcmidi freepats sox pcf2bdf xfonts-base imagemagick
+  # game data made at build time: music, patches, samples, fonts
+  abcmidi freepats sox pcf2bdf xfonts-base
+)
+TESTS=(
+  # the tests, benchmarks and the layout check
+  clang-format libgtest-dev googletest libbenchmark-dev
+  # the fuzz build
+  clang
   # tests: a virtual X display, key sending, screenshots, sound capture
   xvfb xdotool x11-apps x11-utils alsa-utils
   libx11-dev libxtst-dev libxdamage-dev
   # tests of the installed game: the desktop files and the manual pages
   desktop-file-utils appstream groff-base man-db
 )
+
+case ${1:-} in
+  --player) PACKAGES=("${PLAYER[@]}") ;;
+  "") PACKAGES=("${PLAYER[@]}" "${TESTS[@]}") ;;
+  *) echo "usage: install-deps.sh [--player]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

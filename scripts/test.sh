@@ -9,7 +9,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$here/scripts/install-deps.sh"
-"$here/scripts/build.sh" "$here/build" -DDELVIRK_WERROR=ON
+"$here/scripts/build.sh" "$here/build" -DDELVIRK_WERROR=ON -DDELVIRK_TESTS=ON -DDELVIRK_BENCH=ON
 (cd "$here/build" && ctest --output-on-failure -j "$jobs" --timeout 600)
 "$here/scripts/build.sh" "$here/build-asan" -DDELVIRK_SANITIZE=ON -DDELVIRK_BENCH=OFF -DDELVIRK_WERROR=ON
 (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

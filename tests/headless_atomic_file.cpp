@@ -20,6 +20,7 @@ class AtomicFile : public TempDirTest {
 protected:
     void TearDown() override {
         WriteFaultHook = nullptr;
+        set_installed_data(nullptr);
         TempDirTest::TearDown();
     }
     int write(const std::string &name, const std::string &content) {
@@ -103,6 +104,49 @@ TEST_F(AtomicFile, RefusesWhatIsNotARegularFileAndFollowsLinks) {
     ASSERT_EQ(lstat("link", &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(names(), (std::vector<std::string>{"dir", "fifo", "link"}));
+}
+
+// The launcher's links into the installed data: a write under such a name
+// becomes the player's own file beside the others, and the shared file stays;
+// nothing else reaches into the installed data.
+TEST_F(AtomicFile, LinksIntoTheInstalledDataAreReplacedNotWrittenThrough) {
+    mkdir("data", 0755);
+    mkdir("data/dat", 0755);
+    mkdir("mine", 0700);
+    write_file("data/help.txt", "installed help");
+    write_file("mine/notes", "the player's notes");
+    ASSERT_EQ(symlink("data/help.txt", "help.txt"), 0);
+    ASSERT_EQ(symlink("data/gone.sav", "gone.sav"), 0);  // dangling, into the data
+    ASSERT_EQ(symlink("mine/notes", "notes"), 0);        // the player's own link
+    ASSERT_EQ(symlink("data/dat", "dat"), 0);            // a linked folder
+    // Named through a link of its own, the data directory is still the same tree.
+    ASSERT_EQ(symlink("data", "data-link"), 0);
+    set_installed_data("data-link");
+
+    EXPECT_EQ(write("help.txt", "saved game"), 0) << reason;
+    EXPECT_EQ(read_file("data/help.txt"), "installed help");
+    struct stat st;
+    ASSERT_EQ(lstat("help.txt", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(read_file("help.txt"), "saved game");
+
+    EXPECT_EQ(write("gone.sav", "saved"), 0) << reason;
+    ASSERT_EQ(lstat("gone.sav", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_NE(access("data/gone.sav", F_OK), 0);
+
+    EXPECT_EQ(write("notes", "new notes"), 0) << reason;
+    EXPECT_EQ(read_file("mine/notes"), "new notes");
+    ASSERT_EQ(lstat("notes", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+    for (const char *into : {"dat/x.sav", "data/new.sav", "data/help.txt"}) {
+        EXPECT_EQ(write(into, "x"), -1) << into;
+        EXPECT_STREQ(reason, "the installed game data is read-only") << into;
+    }
+    EXPECT_EQ(read_file("data/help.txt"), "installed help");
+    EXPECT_NE(access("data/new.sav", F_OK), 0);
+    EXPECT_NE(access("data/dat/x.sav", F_OK), 0);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ import sys
 import tempfile
 
 SKIP_CODE = 77
-DATA = os.path.join("share", "delvirk")
+DATA = os.path.join("share", "games", "delvirk")
 LAUNCHER = os.path.join("bin", "delvirk")
 GAME = os.path.join("libexec", "delvirk", "delvirk")
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
@@ -77,6 +77,22 @@ def shipped_data(build, source):
     return names
 
 
+def snapshot(top):
+    """What is under `top`: each path's kind and the content or link target."""
+    found = {}
+    for dirpath, dirnames, filenames in os.walk(top):
+        for name in dirnames + filenames:
+            path = os.path.join(dirpath, name)
+            if os.path.islink(path):
+                found[path] = ("link", os.readlink(path))
+            elif os.path.isfile(path):
+                with open(path, "rb") as f:
+                    found[path] = ("file", f.read())
+            else:
+                found[path] = ("folder", None)
+    return found
+
+
 def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
@@ -113,6 +129,10 @@ def case_tree(a):
     expect(found == expected, "the installed data differs from what the game ships:\n"
            "  missing: %s\n  not shipped data: %s"
            % (sorted(expected - found), sorted(found - expected)))
+
+    # P/share/delvirk is a player's game directory when P is ~/.local.
+    expect(not os.path.lexists(os.path.join(a.prefix, "share", "delvirk")),
+           "the installation put files into share/delvirk, a player's default game directory")
 
     with open(os.path.join(a.prefix, LAUNCHER), "rb") as f:
         expect(f.read(2) == b"#!", "bin/delvirk is not the launcher script")
@@ -219,6 +239,23 @@ def case_launcher(a):
                 solu = os.path.join(where, level, "solu")
                 expect(os.path.isdir(solu) and not os.path.islink(solu), "(%s) no folder %s" % (variables, solu))
 
+        # A game directory that is, holds or lies inside the installed data, also
+        # through a link, is refused in one line, and the data stays as it was.
+        data = os.path.join(prefix, DATA)
+        before = snapshot(data)
+        os.symlink(os.path.join(data, "easy"), os.path.join(tmp, "to-easy"))
+        games = os.path.dirname(data)
+        for variables in ({"DELVIRK_HOME": data}, {"DELVIRK_HOME": games},
+                          {"DELVIRK_HOME": os.path.join(data, "screens", "mine")},
+                          {"DELVIRK_HOME": os.path.join(tmp, "to-easy")},
+                          {"XDG_DATA_HOME": games}, {"DELVIRK_HOME": prefix}):
+            env = environment(**dict({"HOME": home}, **variables))
+            r = run([launcher], env=env, cwd=tmp)
+            err = r.stderr.decode()
+            expect(r.returncode == 1 and err.count("\n") == 1 and "installed game data" in err,
+                   "a game directory overlapping the data (%s): status %d, %r" % (variables, r.returncode, err))
+            expect(snapshot(data) == before, "(%s) the launcher changed the installed data" % variables)
+
         with open(os.path.join(home, "file"), "w") as f:
             f.write("in the way\n")
         r = run([launcher], env=environment(DELVIRK_HOME=os.path.join(home, "file", "below")), cwd=tmp)
@@ -266,6 +303,16 @@ def case_player_files(a):
         write(os.path.join(tmp, "notes.txt"), "notes")
         os.symlink(os.path.join(tmp, "notes.txt"), os.path.join(home, "notes"))
         os.symlink(os.path.join(data, "screens", "screen.999"), os.path.join(home, "screens", "screen.999"))
+        # The player's links to screens in a folder of their own that happens to
+        # be called delvirk, one of them leading nowhere: both are the player's.
+        write(os.path.join(tmp, "delvirk", "screens", "screen.2"), "a screen of the player's")
+        theirs = {os.path.join("screens", "screen.%d" % n): os.path.join(tmp, "delvirk", "screens", "screen.%d" % n)
+                  for n in (2, 3)}
+        for name, target in theirs.items():
+            os.symlink(target, os.path.join(home, name))
+        # A link to where this installation kept its data before: re-pointed.
+        write(os.path.join(prefix, "share", "delvirk", "cover.pcx"), "an older cover")
+        os.symlink(os.path.join(prefix, "share", "delvirk", "cover.pcx"), os.path.join(home, "cover.pcx"))
 
         def check(stage):
             for name, text in own.items():
@@ -274,6 +321,11 @@ def case_player_files(a):
                        "%s: the player's %s was replaced" % (stage, name))
             expect(os.readlink(os.path.join(home, "notes")) == os.path.join(tmp, "notes.txt"),
                    "%s: the player's own link was changed" % stage)
+            for name, target in theirs.items():
+                expect(os.path.islink(os.path.join(home, name)) and os.readlink(os.path.join(home, name)) == target,
+                       "%s: the player's link %s was changed" % (stage, name))
+            expect(os.readlink(os.path.join(home, "cover.pcx")) == os.path.join(data, "cover.pcx"),
+                   "%s: the link to the former data place was not re-pointed" % stage)
             help_link = os.path.join(home, "help.txt")
             expect(os.path.islink(help_link) and read(help_link) == read(os.path.join(data, "help.txt")),
                    "%s: the old copy of help.txt did not become a link" % stage)
@@ -282,8 +334,9 @@ def case_player_files(a):
 
         err = start()
         check("first start")
-        # The kept files (the saved game, the solution, the settings, screen 1) are named in one line.
-        expect("4 " in err and "kept" in err and err.count("\n") == 2,
+        # The kept files (the saved game, the solution, the settings, screen 1
+        # and the player's two links) are counted in one line.
+        expect("6 " in err and "kept" in err and err.count("\n") == 2,
                "the launcher's note on the kept files: %r" % err)
         start()
         check("second start")
@@ -299,7 +352,77 @@ def case_player_files(a):
         expect(not os.path.lexists(os.path.join(home, "mids", track)), "the link to the removed track stayed")
 
 
-CASES = {"tree": case_tree, "pages": case_pages, "launcher": case_launcher, "player-files": case_player_files}
+def case_planted(a):
+    """Folders of the player's directory that are links are never entered,
+    whether they lead out of it or into the installed data; and launchers
+    started at once on a new directory all lay it out whole."""
+    with tempfile.TemporaryDirectory(prefix="delvirk-install-") as tmp:
+        prefix = installed_copy(a, tmp)
+        data = os.path.join(prefix, DATA)
+        launcher = os.path.join(prefix, LAUNCHER)
+        before = snapshot(data)
+        home = os.path.join(tmp, "player")
+        outside = os.path.join(tmp, "outside")
+        os.makedirs(home)
+        os.makedirs(outside)
+        os.symlink(outside, os.path.join(home, "screens"))
+        os.symlink(os.path.join(data, "dat"), os.path.join(home, "dat"))
+        r = run([launcher], env=environment(DELVIRK_HOME=home), cwd=tmp)
+        err = r.stderr.decode()
+        expect(r.returncode == 1 and "DISPLAY" in err, "status %d, %r" % (r.returncode, err))
+        for folder in ("screens", "dat"):
+            expect(("%s/%s is a link" % (home, folder)) in err, "no note on the linked folder %s: %r" % (folder, err))
+        expect(os.listdir(outside) == [], "the launcher laid out files through a linked folder: %s"
+               % os.listdir(outside))
+        expect(snapshot(data) == before, "the launcher changed the installed data through a linked folder")
+        expect(os.path.islink(os.path.join(home, "easy", "screen.1")) and
+               os.path.isdir(os.path.join(home, "easy", "solu")), "the rest of the directory is not laid out")
+
+        expected = shipped_data(a.build, a.source)
+        for attempt in range(5):
+            home = os.path.join(tmp, "together%d" % attempt)
+            procs = [subprocess.Popen([launcher], env=environment(DELVIRK_HOME=home), cwd=tmp,
+                                      stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                     for _ in range(4)]
+            for p in procs:
+                out, err = p.communicate(timeout=60)
+                expect(p.returncode == 1 and err.decode().count("\n") == 1 and "DISPLAY" in err.decode(),
+                       "launchers at once: status %d, %r" % (p.returncode, err.decode()))
+            found = files_under(home)
+            expect(found == expected, "launchers at once laid out %s" % sorted(found ^ expected))
+            for name in found:
+                expect(os.path.realpath(os.path.join(home, name)) == os.path.join(os.path.realpath(data), name),
+                       "launchers at once: %s is no link to the installed data" % name)
+
+
+def case_packager_layout(a):
+    """A packager's CMAKE_INSTALL_DATADIR=share/games moves the game data only:
+    the desktop entry, the icons, the AppStream file and the pages stay under
+    share/, and the launcher looks for the data where it goes."""
+    with tempfile.TemporaryDirectory(prefix="delvirk-layout-") as tmp:
+        r = run(["cmake", "-S", a.source, "-B", tmp, "-DCMAKE_INSTALL_DATADIR=share/games",
+                 "-DDELVIRK_TESTS=OFF", "-DDELVIRK_BENCH=OFF"], timeout=120)
+        expect(r.returncode == 0, "cmake failed: %s" % r.stderr.decode()[-600:])
+        with open(os.path.join(tmp, "cmake_install.cmake")) as f:
+            rules = f.read()
+        with open(os.path.join(tmp, "dist", "delvirk")) as f:
+            launcher = f.read()
+        places = {
+            "the game data": 'DESTINATION "${CMAKE_INSTALL_PREFIX}/share/games/delvirk"',
+            "the desktop entry": '${CMAKE_INSTALL_PREFIX}/share/applications/delvirk.desktop"',
+            "the icons": 'DESTINATION "${CMAKE_INSTALL_PREFIX}/share/icons/hicolor/16x16/apps"',
+            "the AppStream file": 'DESTINATION "${CMAKE_INSTALL_PREFIX}/share/metainfo"',
+            "the manual page": 'DESTINATION "${CMAKE_INSTALL_PREFIX}/share/man/man6"',
+        }
+        for what, rule in places.items():
+            expect(rule in rules, "with DATADIR share/games, %s is not installed by %s" % (what, rule))
+        expect("share/games/games" not in rules and "/share/games/applications" not in rules,
+               "something is installed under share/games/ where no desktop looks")
+        expect('"$prefix/share/games/delvirk"' in launcher, "the launcher does not look in share/games/delvirk")
+
+
+CASES = {"packager-layout": case_packager_layout, "tree": case_tree, "pages": case_pages, "launcher": case_launcher, "player-files": case_player_files,
+         "planted": case_planted}
 
 
 def main():

@@ -14,6 +14,23 @@ int (*WriteFaultHook)(WriteStep step) = nullptr;
 
 namespace {
 
+std::string InstalledData;  // resolved, without a trailing slash; empty: none
+
+// Does the resolved path lie inside the installed data?
+bool inside_installed_data(const std::string &resolved) {
+    if (InstalledData.empty()) return false;
+    return resolved == InstalledData || (resolved.compare(0, InstalledData.size(), InstalledData) == 0 &&
+                                         resolved[InstalledData.size()] == '/');
+}
+
+std::string resolved_or_empty(const char *path) {
+    char *real = realpath(path, nullptr);
+    if (!real) return "";
+    std::string r = real;
+    free(real);
+    return r;
+}
+
 // Runs one step: the hook's injected error, or the step's own result.
 template <class F>
 bool step(WriteStep s, F run) {
@@ -49,6 +66,8 @@ int create_temporary(const std::string &path, int mode, std::string *name) {
 
 }  // namespace
 
+void set_installed_data(const char *dir) { InstalledData = dir && dir[0] ? resolved_or_empty(dir) : ""; }
+
 int write_file_atomically(const char *name, const void *data, size_t size, int mode,
                           char reason[WriteReasonSize]) {
     reason[0] = 0;
@@ -59,18 +78,24 @@ int write_file_atomically(const char *name, const void *data, size_t size, int m
     // Only a regular file is replaced. A device, a FIFO or a directory of that
     // name is left alone (a rename would put a file in place of /dev/full), and
     // a symbolic link is followed, so that the file it names gets the content
-    // and the link stays a link.
+    // and the link stays a link. A link into the installed data is the
+    // launcher's: the new file takes its place instead.
     std::string resolved = name;
     struct stat st;
+    bool replaceLink = false;
     if (lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) {
-        char *real = realpath(name, nullptr);
-        if (real) {
+        std::string real = resolved_or_empty(name);
+        if (inside_installed_data(real))
+            replaceLink = true;
+        else if (!real.empty())
             resolved = real;
-            free(real);
-        }
     }
     const char *path = resolved.c_str();
-    const bool exists = stat(path, &st) == 0;
+    if (!replaceLink && inside_installed_data(resolved_or_empty(directory_of(path).c_str()))) {
+        snprintf(reason, WriteReasonSize, "%s", "the installed game data is read-only");
+        return -1;
+    }
+    const bool exists = !replaceLink && stat(path, &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
         snprintf(reason, WriteReasonSize, "%s",
                  S_ISDIR(st.st_mode) ? strerror(EISDIR) : "not a regular file");

@@ -15,9 +15,20 @@ enum { WriteReasonSize = 128 };
 // a replaced one keeps its permissions.
 // Returns 0, or -1 with the system's reason (strerror) in reason. A name that
 // is not a regular file (a device, a FIFO, a directory) is refused and left as
-// it is; a symbolic link is followed and the file it names is replaced.
+// it is; a symbolic link is followed and the file it names is replaced, except
+// a link into the installed data (below), which is itself replaced by the new
+// file. A name that would land inside the installed data any other way (a
+// linked folder, a full path) is refused.
 int write_file_atomically(const char *path, const void *data, size_t size, int mode,
                           char reason[WriteReasonSize]);
+
+// The installed game data, which the game only reads: the launcher lays out a
+// link to each of its files in the player's directory, so a save, recording
+// or solution written under one of those names must take the link's place in
+// the player's directory, never overwrite the file every player shares. The
+// directory is resolved here; null or empty means there is none (the game run
+// from a build's own game directory).
+void set_installed_data(const char *dir);
 
 // Test seam: the steps of a write, and a hook that can make one fail. The hook
 // is asked before each step; a non-zero result is taken as that step's errno.

@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "engine/present.h"
 #include "engine/recording.h"
+#include "platform/atomic_file.h"
 #include "play/play.h"
 #include "screen/grid.h"
 #include "shell/shell.h"
@@ -18,6 +19,8 @@ int main(int argc, char **argv) {
     int status = handle_command_line(argc, argv);
     if (status >= 0) return status;
     take_key_letters(getenv("NEWKEYS"));
+    // The launcher names the installed data it linked into the game directory.
+    set_installed_data(getenv("DELVIRK_DATA"));
     // The display first: without one the first-run question would be asked
     // and its answer thrown away.
     if (start_library() != 0) return 1;

@@ -10,6 +10,7 @@
 
 #include <allegro/internal/aintern.h>
 #include <cstdlib>
+#include <string>
 
 #include "platform/manifest.h"
 #include "platform/platform.h"
@@ -26,6 +27,10 @@ int LoadedSpriteSet = 0;
 void (*StartupFailureExit)(void) = leave_after_startup_failure;
 
 namespace {
+
+// What the failed start-up step could not do, for the line on stderr that a
+// shell or a desktop's log keeps after the window has gone.
+std::string StartupFailureLine;
 
 enum { SpriteObjects = SpriteObjectCount, FontObjects = 2, SampleObjects = 14 };
 
@@ -74,11 +79,16 @@ bool usable_samples(const DATAFILE *d) {
     return has_objects(d, SampleObjects, [](int) { return DAT_SAMPLE; });
 }
 
-// Shows the box and ends the game (or, under a test's hook, returns).
-void startup_failure(const char *message) {
+// Shows the box and ends the game (or, under a test's hook, returns). what
+// names the file or the step for stderr: the box keeps its fixed text (it says
+// delvspr0.dat whichever sprite file was tried), the console names the real one.
+void startup_failure(const char *message, const std::string &what) {
+    StartupFailureLine = "delvirk: cannot start: " + what;
     early_message_box(message);
     StartupFailureExit();
 }
+
+std::string sprite_file(void);
 
 }  // namespace
 
@@ -138,12 +148,12 @@ void show_cover(void) {
 void create_offscreen_bitmaps(void) {
     PlayfieldBitmap = create_bitmap_ex(8, 640, 256);
     if (!PlayfieldBitmap) {
-        startup_failure("Not enough memory to create bitmap");
+        startup_failure("Not enough memory to create bitmap", "not enough memory for the playfield bitmap");
         return;
     }
     KeyBarBitmap = create_bitmap_ex(8, 640, 40);
     if (!KeyBarBitmap) {
-        startup_failure("Not enough memory to create bitmap");
+        startup_failure("Not enough memory to create bitmap", "not enough memory for the key bar bitmap");
         return;
     }
     clear_to_color(PlayfieldBitmap, 0);
@@ -155,18 +165,18 @@ void load_resources(void) {
     load_sprites();
     FontData = load_checked("dat/fonts.dat", usable_fonts);
     if (!FontData) {
-        startup_failure("unable to load file fonts.dat");
+        startup_failure("unable to load file fonts.dat", "unable to load file dat/fonts.dat");
         return;
     }
     GameFont = (FONT *)FontData[ScaleFactor == 2 ? 1 : 0].dat;
     SampleData = load_checked("dat/samples.dat", usable_samples);
     // The box names the first sprite file whichever one was tried.
     if (!SpriteData) {
-        startup_failure("unable to load file delvspr0.dat");
+        startup_failure("unable to load file delvspr0.dat", "unable to load file " + sprite_file());
         return;
     }
     if (!SampleData) {
-        startup_failure("unable to load file samples.dat");
+        startup_failure("unable to load file samples.dat", "unable to load file dat/samples.dat");
         return;
     }
     set_palette_range((RGB *)SpriteData[PaletteObject].dat, 0, 255, FALSE);
@@ -176,13 +186,19 @@ void load_resources(void) {
 // whole: a set that fails to load from the options menu leaves the game drawing
 // with the set it had, instead of with no sprites at all. LoadedSpriteSet always
 // names the set actually in SpriteData, so the options menu tries again next time.
-int load_sprites(void) {
+namespace {
+// The sprite file of the chosen set at the display's size.
+std::string sprite_file(void) {
     static const char *const files[2][2] = {
         {"dat/delvspr0.dat", "dat/vgaspr0.dat"},
         {"dat/delvspr1.dat", "dat/vgaspr1.dat"},
     };
-    const char *path = files[Settings.sprite == 0 ? 0 : 1][ScaleFactor == 2 ? 1 : 0];
-    DATAFILE *loaded = load_checked(path, usable_sprite_set);
+    return files[Settings.sprite == 0 ? 0 : 1][ScaleFactor == 2 ? 1 : 0];
+}
+}  // namespace
+
+int load_sprites(void) {
+    DATAFILE *loaded = load_checked(sprite_file().c_str(), usable_sprite_set);
     if (!loaded) {
         early_message_box("Trouble loading delvspr* data.");
         return -1;
@@ -209,5 +225,8 @@ void leave_after_startup_failure(void) {
     remove_sound();
     free_resources();
     leave_window_mode();
-    exit(0);
+    // A game that could not start did not succeed: the status says so to the
+    // launcher, a desktop or a script, and the line names what was missing.
+    console_err("%s\n", StartupFailureLine.c_str());
+    exit(1);
 }

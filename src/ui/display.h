@@ -29,8 +29,8 @@ bool font_drawable(const FONT *f);
 void free_resources(void);
 
 // How a failed start-up step ends the game once its box has been answered: free
-// what was made, leave graphics mode, exit with status 0 (the settings file is
-// not written). Tests put a function of their own here; when it returns, the
+// what was made, leave graphics mode, print one line naming the file on stderr
+// and exit with status 1 (the settings file is not written). Tests put a function of their own here; when it returns, the
 // failed step returns at once.
 extern void (*StartupFailureExit)(void);
 void leave_after_startup_failure(void);

@@ -180,7 +180,8 @@ def case_notices(build, vga):
 
 
 def case_early_box(build, vga):
-    """Without fonts.dat the start-up error box holds its whole text."""
+    """Without fonts.dat the start-up error box holds its whole text, and the
+    game ends with status 1 and one line naming the file on stderr."""
     with Session(build, "earlybox.vga%d" % vga, settings={"vga": vga, "midi": 0}) as s:
         s.start(prepare=lambda game: os.remove(os.path.join(game, "dat", "fonts.dat")))
         s.wait_settled("cover")
@@ -196,7 +197,12 @@ def case_early_box(build, vga):
             for x in list(range(0, bx0)) + list(range(bx1 + 1, box.width)):
                 expect(box.pixel(x, y) == box.pixel(0, 0), "the box's text runs past its edge at %d,%d" % (x, y))
         s.send("space")
-        expect(s.wait_exit() == 0, "the game did not end with status 0 after its start-up failure")
+        status = s.wait_exit()
+        expect(status == 1, "the game ended with status %d after its start-up failure" % status)
+        _, err = s.output()
+        lines = err.splitlines()
+        expect(lines and lines[-1] == "delvirk: cannot start: unable to load file dat/fonts.dat",
+               "the start-up failure's line on stderr: %r" % err[-300:])
 
 
 CASES = {

@@ -1,13 +1,24 @@
 #!/usr/bin/env python3
-"""A new player's whole journey, played on an installed copy of the game: the
-launcher with an empty game directory, the first-run question answered n on
-the console, the cover, the training set chosen in the options menu, a few
-moves up to the first diamond, a death by quitting and a replay with F5, F4,
-the help pages and the about box, screen 1 completed by its kept solution
-loaded with Ctrl-R, S and R with typed names, F3 and back, ESC twice; then a
-second start that comes back to the same screen in the same display mode.
+"""A new player's journey, played on an installed copy of the game, in parts
+that run side by side:
 
-    journey_case.py --build BUILD_DIR --prefix INSTALLED_PREFIX [--vga N] journey
+journey: the launcher with an empty game directory, the first-run question
+answered n on the console, the cover and the music, the training set chosen in
+the options menu, a few moves up to the first diamond, the help pages and the
+about box, F4, screen 1 completed by its kept solution loaded with Ctrl-R, ESC
+twice; then the next start, back on the next screen in the same display mode.
+
+journey-death: back on the first training screen with a hazard, a death, the
+screen again and F5 up to the fatal moves, F4, S and R with typed names, F3 and
+back, ESC twice; the next start comes back to the same screen.
+
+first: the README's first command after its build: the install into
+HOME/.local of a new HOME and the launcher started with no XDG_* or DELVIRK_*
+variable on a 1920 x 1080 desktop; the cover, screen 1, ESC twice, and every
+installed file whole afterwards, also after a save named help.txt.
+
+    journey_case.py --build BUILD_DIR --prefix INSTALLED_PREFIX [--vga N] journey|journey-death
+    journey_case.py --build BUILD_DIR first
 
 The screens are whatever the installation ships: the moves and the completion
 come from the kept solutions in assets/solutions/easy, read here and traced
@@ -25,16 +36,18 @@ import time
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from delvirk_e2e import MODE_SIZES, E2EError, Layout, Session, Skip, Xvfb, alsa_config, run_cases  # noqa: E402
+from delvirk_e2e import (MODE_SIZES, E2EError, Layout, Session, Skip, Xvfb, alsa_config, run_cases,  # noqa: E402
+                         settings_text)
 from audio_cases import SOUND_PEAK, Capture  # noqa: E402
 from player_cases import (box_filled, check_death_box, check_key_bar, check_screen_line,  # noqa: E402
-                          death_box_shown)
+                          death_box_shown, shrunk)
 
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 SOLUTIONS = os.path.join(SOURCE, "assets", "solutions", "easy")
 QUESTION = "Do you wish to try the SVGA mode? Type y or n and press enter key:"
 PREFIX = None           # the installed copy, from --prefix
 MOST_TYPED_MOVES = 40   # moves typed one at a time to the first diamond
+DATA = os.path.join("share", "games", "delvirk")  # the installed game data under a prefix
 
 
 def expect(condition, message):
@@ -82,7 +95,7 @@ class InstalledSession(Session):
 # ---------------------------------------------------------------- what the installed copy ships
 
 def installed_screen(number):
-    path = os.path.join(PREFIX, "share", "delvirk", "easy", "screen.%d" % number)
+    path = os.path.join(PREFIX, DATA, "easy", "screen.%d" % number)
     with open(path) as f:
         lines = [line.rstrip("\r") for line in f.read().split("\n")]
     expect(len(lines) > 16, "%s has no name line" % path)
@@ -134,7 +147,7 @@ def replay_tool(number, *args):
     """Runs the installed delvirk-replay on installed training screen `number`:
     (exit status, report)."""
     replay = os.path.join(PREFIX, "bin", "delvirk-replay")
-    screen = os.path.join(PREFIX, "share", "delvirk", "easy", "screen.%d" % number)
+    screen = os.path.join(PREFIX, DATA, "easy", "screen.%d" % number)
     r = subprocess.run([replay] + list(args) + [screen], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                        timeout=60)
     return r.returncode, r.stdout.decode()
@@ -185,8 +198,11 @@ def type_moves(s, turns, start, label):
 
 
 def type_text(s, text):
+    """Types `text` at a prompt without waiting between the keys (the game
+    queues them), then waits for the prompt to settle."""
     for ch in text:
-        s.key({".": "period"}.get(ch, ch))
+        s.send({".": "period"}.get(ch, ch))
+    s.wait_settled()
 
 
 def playfield(s, image):
@@ -263,37 +279,60 @@ def complete_with_kept(s, cap, number, solution):
     return mark
 
 
+def training_screens():
+    return sorted(int(n.split(".")[1]) for n in os.listdir(os.path.join(PREFIX, DATA, "easy"))
+                  if re.match(r"screen\.\d+$", n))
+
+
+def journey_home(build, label):
+    """A fresh work folder and the capture file of part `label`: (work, home, capture)."""
+    work = tempfile.mkdtemp(prefix="delvirk-journey-")
+    cap_path = os.path.join(build, "e2e-shots", "%s.raw" % label)
+    os.makedirs(os.path.dirname(cap_path), exist_ok=True)
+    if os.path.exists(cap_path):
+        os.remove(cap_path)
+    return work, os.path.join(work, "home"), cap_path
+
+
+def leave_training(s, number, own):
+    """ESC twice on training screen `number`: the settings record it, with the
+    display mode and the music off, and `own` is the player's own file."""
+    leave(s, "quit")
+    written = s.settings_written()
+    want = {"vga": 2, "directory": 0, "level": number, "midi": 0, "audio": 1}
+    expect(all(written.get(k) == v for k, v in want.items()), "delvallg.ini holds %s" % written)
+    expect(not os.path.islink(s.path(own)), "%s is not the player's own file" % own)
+
+
+def come_back(build, home, number, label):
+    """The next start: no question, training screen `number` in 320 x 240."""
+    with InstalledSession(build, label, home, 2) as s:
+        s.start()
+        s.wait_settled("cover")
+        s.mode = MODE_SIZES[2]
+        back = s.key_until("space", shows_screen(s, number), "training screen %d" % number,
+                           "training-screen-%d" % number)
+        expect((back.width, back.height) == (320, 240), "the next start is in %dx%d" % (back.width, back.height))
+        check_name(s, back, number)
+        out, _ = s.output()
+        expect(QUESTION not in out, "the next start asked the first-run question again")
+        leave(s, "quit")
+
+
 def case_journey(build, vga):
-    screens = sorted(int(n.split(".")[1]) for n in os.listdir(os.path.join(PREFIX, "share", "delvirk", "easy"))
-                     if re.match(r"screen\.\d+$", n))
-    kept = {n: kept_solution(n) for n in screens}
-    turns1 = trace(1, kept[1][0])
+    """The first start up to screen 1 of the training set completed, and the
+    start after it."""
+    kept1 = kept_solution(1)
+    turns1 = trace(1, kept1[0])
     first_diamond = next((i for i, t in enumerate(turns1) if t[3] > 0), None)
     if first_diamond is not None and first_diamond < MOST_TYPED_MOVES:
         typed = turns1[:first_diamond + 1]
     else:
         typed = turns1[:5]
     took_diamond = typed[-1][3] > 0
-    # The death: on the first training screen after screen 1 that has one.
-    death = None
-    for n in screens[1:]:
-        found = find_death(n, kept[n][1])
-        if found:
-            death = (n, ) + found
-            break
-    expect(death is not None, "no training screen after the first has a death within reach of its solution")
-    deadly, keys, cause = death
-    deadly_turns = trace_keys(deadly, keys)
-    start_deadly = explorer_start(deadly)
-    saved_turns = trace(deadly, kept[deadly][0])
-    moving = next((i for i, t in enumerate(saved_turns) if t[1] != start_deadly), 0)
+    following = 2 if 2 in training_screens() else 1
 
-    work = tempfile.mkdtemp(prefix="delvirk-journey-")
-    home = os.path.join(work, "home")
-    cap_path = os.path.join(build, "e2e-shots", "journey.raw")
-    os.makedirs(os.path.dirname(cap_path), exist_ok=True)
-    if os.path.exists(cap_path):
-        os.remove(cap_path)
+    work, home, cap_path = journey_home(build, "journey")
     try:
         with InstalledSession(build, "journey", home, 2, capture=cap_path, answer="n\n") as s:
             cap = Capture(cap_path)
@@ -356,18 +395,56 @@ def case_journey(build, vga):
                                     "F4 to restart the screen", "restarted")
             check_key_bar(s, restarted, playback_word=True)
 
-            # Screen 1 completed with its kept solution, then on to the screen
-            # with the death, completing those between in the same way.
-            mark = complete_with_kept(s, cap, 1, kept[1][1])
+            # Screen 1 completed with its kept solution; the next screen follows.
+            mark = complete_with_kept(s, cap, 1, kept1[1])
             if not took_diamond:
                 peak = cap.peak(mark, cap.size())
                 expect(peak >= SOUND_PEAK, "no sound in the capture while the diamonds were taken (peak %d)" % peak)
-            for n in range(2, deadly + 1):
-                here = s.key_until("space", shows_screen(s, n), "training screen %d" % n, "training-screen-%d" % n)
-                check_name(s, here, n)
-                if n < deadly:
-                    complete_with_kept(s, cap, n, kept[n][1])
-            fresh = here
+            here = s.key_until("space", shows_screen(s, following), "training screen %d" % following,
+                               "training-screen-%d" % following)
+            check_name(s, here, following)
+
+            leave_training(s, following, "delvallg.ini")
+
+        come_back(build, home, following, "journey-return")
+    finally:
+        if not os.environ.get("DELVIRK_E2E_KEEP"):
+            shutil.rmtree(work, ignore_errors=True)
+
+
+def case_journey_death(build, vga):
+    """A player who left on a training screen with a hazard comes back to it:
+    a death, the screen again and F5 up to the fatal moves, F4, S and R with
+    typed names, F3 and back, ESC twice; the next start comes back there."""
+    screens = training_screens()
+    kept = {n: kept_solution(n) for n in screens}
+    death = None
+    for n in screens[1:]:
+        found = find_death(n, kept[n][1])
+        if found:
+            death = (n, ) + found
+            break
+    expect(death is not None, "no training screen after the first has a death within reach of its solution")
+    deadly, keys, cause = death
+    deadly_turns = trace_keys(deadly, keys)
+    start_deadly = explorer_start(deadly)
+    saved_turns = trace(deadly, kept[deadly][0])
+    moving = next((i for i, t in enumerate(saved_turns) if t[1] != start_deadly), 0)
+
+    work, home, _ = journey_home(build, "journey-death")
+    try:
+        # What the first start left: the display mode, the training set at this
+        # screen, the music off.
+        os.makedirs(home)
+        with open(os.path.join(home, "delvallg.ini"), "w") as f:
+            f.write(settings_text({"vga": 2, "directory": 0, "level": deadly, "midi": 0}))
+        with InstalledSession(build, "journey-death", home, 2) as s:
+            s.start()
+            s.wait_settled("cover")
+            s.mode = MODE_SIZES[2]
+            fresh = s.key_until("space", shows_screen(s, deadly), "training screen %d" % deadly,
+                                "training-screen-%d" % deadly)
+            check_name(s, fresh, deadly)
 
             # A death, the screen again, and F5 replays the attempt up to two
             # moves before the fatal one, where the player takes over.
@@ -407,31 +484,126 @@ def case_journey(build, vga):
             s.key_until("F3", lambda im: playfield(s, im) == playfield(s, back), "F3 back to the full view",
                         "full-view")
 
-            leave(s, "quit")
-            written = s.settings_written()
-            want = {"vga": 2, "directory": 0, "level": deadly, "midi": 0, "audio": 1}
-            expect(all(written.get(k) == v for k, v in want.items()), "delvallg.ini holds %s" % written)
-            for name in ("delvallg.ini", "journey.sav"):
-                expect(not os.path.islink(s.path(name)), "%s is not the player's own file" % name)
+            leave_training(s, deadly, "journey.sav")
 
-        # The second start: no question, the same screen in the same mode.
-        with InstalledSession(build, "journey-return", home, 2) as s:
-            s.start()
-            s.wait_settled("cover")
-            s.mode = MODE_SIZES[2]
-            back = s.key_until("space", shows_screen(s, deadly), "training screen %d" % deadly,
-                               "training-screen-%d" % deadly)
-            expect((back.width, back.height) == (320, 240), "the second start is in %dx%d" % (back.width, back.height))
-            check_name(s, back, deadly)
-            out, _ = s.output()
-            expect(QUESTION not in out, "the second start asked the first-run question again")
-            leave(s, "quit")
+        come_back(build, home, deadly, "journey-death-return")
     finally:
         if not os.environ.get("DELVIRK_E2E_KEEP"):
             shutil.rmtree(work, ignore_errors=True)
 
 
-CASES = {"journey": case_journey}
+# ---------------------------------------------------------------- the README's first command
+
+def installed_files(top):
+    """Every file and link under `top` with its content or target."""
+    found = {}
+    for dirpath, _, filenames in os.walk(top):
+        for name in filenames:
+            path = os.path.join(dirpath, name)
+            if os.path.islink(path):
+                found[path] = "-> " + os.readlink(path)
+            else:
+                with open(path, "rb") as f:
+                    found[path] = f.read()
+    return found
+
+
+class FirstStart(Session):
+    """The game as the README's first command starts it after its build: the
+    launcher installed into HOME/.local of a new HOME, started with none of
+    the XDG_* or DELVIRK_* variables, on a 1920 x 1080 desktop; the window is
+    the picture enlarged as the game chooses. Only the ALSA configuration is
+    the test's own, a silent device."""
+
+    def __init__(self, build, name, home):
+        Session.__init__(self, build, name, settings={"vga": 2})
+        self.home = home
+        self.prefix = os.path.join(home, ".local")
+        self.factor = 1
+        self.scale = None  # the game's own choice: the window is taken whole
+
+    def start(self, args=()):
+        launcher = os.path.join(self.prefix, "bin", "delvirk")
+        self._prepare(launcher, "no installed launcher at %s" % launcher)
+        self.game_dir = os.path.join(self.home, ".local", "share", "delvirk")
+        self.xvfb = Xvfb("1920x1080x24").start()
+        env = {k: v for k, v in self.xvfb.env().items()
+               if not k.startswith(("XDG_", "DELVIRK_")) and k not in ("NEWKEYS", "SAVENAME")}
+        env["HOME"] = self.home
+        env["ALSA_CONFIG_PATH"] = alsa_config(self.tmp, "null")
+        self.stdout_path = os.path.join(self.tmp, "stdout.txt")
+        self.stderr_path = os.path.join(self.tmp, "stderr.txt")
+        self.started = time.monotonic()
+        with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
+            self.proc = subprocess.Popen([launcher] + list(args), cwd=SOURCE, env=env, stdin=subprocess.DEVNULL,
+                                         stdout=out, stderr=err)
+        return self
+
+    def grab(self):
+        # The enlarged window is taken whole and shrunk back to the display's
+        # own picture, which the checks and the layout are written for.
+        raw, image = Session.grab(self)
+        k = image.width // 320
+        small = shrunk(image, k) if k >= 1 else None
+        expect(small is not None and (small.width, small.height) == (320, 240),
+               "the %dx%d window is no whole enlargement of 320 x 240" % (image.width, image.height))
+        self.factor = k
+        return raw, small
+
+
+def case_first(build, vga):
+    """The first start and a save named help.txt leave every installed file
+    whole; the cover and screen 1 come up and ESC twice ends with status 0."""
+    work = tempfile.mkdtemp(prefix="delvirk-first-")
+    home = os.path.join(work, "home")
+    prefix = os.path.join(home, ".local")
+    try:
+        os.makedirs(home)
+        r = subprocess.run(["cmake", "--install", build, "--prefix", prefix], stdin=subprocess.DEVNULL,
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+        expect(r.returncode == 0, "cmake --install failed: %s" % r.stdout.decode()[-400:])
+        installed = installed_files(prefix)
+        screens = os.path.join(prefix, DATA, "screens")
+        with open(os.path.join(screens, "screen.1")) as f:
+            name = f.read().split("\n")[16]
+
+        def whole(stage):
+            now = installed_files(prefix)
+            changed = [p for p, content in installed.items() if now.get(p) != content]
+            expect(not changed, "%s: installed files changed or gone: %s" % (stage, changed[:5]))
+
+        with FirstStart(build, "first-start", home) as s:
+            s.start()
+            cover = s.wait_settled("cover")
+            expect(len(cover.colours()) >= 8, "the cover shows only %d colours" % len(cover.colours()))
+            expect(s.factor >= 4, "on 1920 x 1080 the 320 x 240 picture is enlarged only %d times" % s.factor)
+            s.mode = MODE_SIZES[2]
+            first = s.key("space", "screen-1")
+            check_screen_line(s, first, 1, name)
+            leave(s, "quit")
+        whole("after the first start")
+
+        with FirstStart(build, "first-save", home) as s:
+            s.start()
+            s.wait_settled("cover")
+            s.mode = MODE_SIZES[2]
+            s.key("space", "screen-1")
+            asked = s.key("S", "save-prompt")
+            expect(prompt_shows(s, asked, "Save game file name:"), "S shows no prompt")
+            type_text(s, "help.txt")
+            saved = s.key("Return", "saved")
+            expect(notice_shows(s, saved, "Game saved."), "\"Game saved.\" is not shown")
+            leave(s, "quit")
+        whole("after a save named help.txt")
+        mine = os.path.join(home, ".local", "share", "delvirk", "help.txt")
+        expect(os.path.isfile(mine) and not os.path.islink(mine) and os.path.getsize(mine) >= 712,
+               "the save named help.txt is not the player's own file in the game directory")
+    finally:
+        if not os.environ.get("DELVIRK_E2E_KEEP"):
+            shutil.rmtree(work, ignore_errors=True)
+
+
+CASES = {"journey": case_journey, "journey-death": case_journey_death, "first": case_first}
 
 if __name__ == "__main__":
     argv = sys.argv[1:]
@@ -439,6 +611,6 @@ if __name__ == "__main__":
         i = argv.index("--prefix")
         PREFIX = os.path.abspath(argv[i + 1])
         del argv[i:i + 2]
-    else:
+    elif "first" not in argv:
         sys.exit("journey_case.py: --prefix INSTALLED_PREFIX is needed")
     sys.exit(run_cases(CASES, argv))
