@@ -171,7 +171,7 @@ TEST_F(HelpScreenTest, EachPageShowsItsLinesOfTheFile) {
     write_help(125);
     const struct {
         int page, first, last, y;  // first and last file line, first line's y
-    } pages[] = {{1, 1, 15, 150},  {2, 16, 36, 50},   {3, 37, 57, 50},  {4, 58, 78, 50},
+    } pages[] = {{1, 1, 15, 150}, {2, 16, 36, 50},   {3, 37, 57, 50},  {4, 58, 78, 50},
                  {5, 79, 99, 50}, {6, 100, 120, 50}, {7, 121, 125, 50}};
     // The library's own font is too tall for the small mode's 7-pixel rows.
     for (int scale : {1, 2}) {

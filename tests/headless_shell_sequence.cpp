@@ -245,8 +245,8 @@ TEST_F(SequenceWithTurnLoopTest, DeathCompletionAndLeaving) {
     EXPECT_EQ(Sequence.score, completedScore);
     EXPECT_EQ(shown(PresentEvent::Death),
               (std::vector<std::string>{"quitting the game", "quitting the game"}));
-    EXPECT_EQ(shown(PresentEvent::Message),
-              std::vector<std::string>{"Set complete! 0 of 1 solved. Score: " + std::to_string(completedScore)});
+    EXPECT_EQ(shown(PresentEvent::Message), std::vector<std::string>{"Set complete! 0 of 1 solved. Score: " +
+                                                                     std::to_string(completedScore)});
     EXPECT_FALSE(script.ranOut);
 }
 

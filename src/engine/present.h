@@ -99,8 +99,8 @@ void ask_load_solution_name(char *buffer);
 
 // --- the screens of the command keys ---------------------------------------------
 
-void show_help(void);     // F1
-void show_about(void);    // F2
+void show_help(void);   // F1
+void show_about(void);  // F2
 // One screen of a level set as the options menu's list shows it.
 struct ScreenEntry {
     int number = 0;

@@ -218,7 +218,6 @@ enum CommandResult { NotCommand, Handled, EndsAttempt };
 #define PLAYBACK_RUNS_NOTICE "Playing back."
 #define PLAYBACK_ENDED_NOTICE "Playback ended."
 
-
 // The command keys, in the order they are tested. None gives the world a turn.
 CommandResult command(int key) {
     switch (key) {

@@ -74,7 +74,8 @@ bool in_game_level_set(const char *path) {
             *strrchr(screen, '/') = 0;
             own = screen;
         }
-        if (own && strncmp(real, own, strlen(own)) == 0 && (real[strlen(own)] == 0 || real[strlen(own)] == '/'))
+        if (own && strncmp(real, own, strlen(own)) == 0 &&
+            (real[strlen(own)] == 0 || real[strlen(own)] == '/'))
             inside = true;
         free(own);
     }
@@ -99,9 +100,10 @@ int take_played_file(int argc, char **argv, const char *file) {
         return 1;
     }
     if (!solution && in_game_level_set(file)) {
-        console_err("delvirk: %s lies in one of the game's own level sets; copy it elsewhere to play it "
-                    "alone, or name its solution's file with --solution.\n",
-                    file);
+        console_err(
+            "delvirk: %s lies in one of the game's own level sets; copy it elsewhere to play it "
+            "alone, or name its solution's file with --solution.\n",
+            file);
         return 1;
     }
     if (strlen(file) >= PlayedPathSize - 8 || (solution && strlen(solution) >= PlayedPathSize)) {
@@ -214,7 +216,8 @@ int screen_sequence_pass(PlayScreenFunction play) {
         int screens = 0, solved = 0;
         count_solved_screens(&screens, &solved);
         char text[96];
-        snprintf(text, sizeof text, "Set complete! %d of %d solved. Score: %d", solved, screens, Sequence.score);
+        snprintf(text, sizeof text, "Set complete! %d of %d solved. Score: %d", solved, screens,
+                 Sequence.score);
         message_box(text);
         CurrentScreen = 0;
     }

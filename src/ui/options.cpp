@@ -22,7 +22,7 @@
 namespace {
 
 const char *const ItemNames[OptionItemCount] = {
-    "level set", "sprites", "starting level", "animation", "playback",
+    "level set", "sprites", "starting level", "animation",    "playback",
     "audio",     "music",   "display",        "window scale",
 };
 

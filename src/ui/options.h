@@ -7,15 +7,15 @@
 
 // The menu's items, top to bottom.
 enum OptionItem {
-    OptLevelSet = 0,    // directory
-    OptSprites = 1,     // sprite
-    OptStartLevel = 2,  // level
-    OptAnimation = 3,   // pause1
-    OptPlayback = 4,    // pause2
-    OptAudio = 5,       // audio
-    OptMusic = 6,       // midi
-    OptDisplay = 7,     // vga
-    OptWindowScale = 8, // the window's scale (display.ini), 0 automatic
+    OptLevelSet = 0,     // directory
+    OptSprites = 1,      // sprite
+    OptStartLevel = 2,   // level
+    OptAnimation = 3,    // pause1
+    OptPlayback = 4,     // pause2
+    OptAudio = 5,        // audio
+    OptMusic = 6,        // midi
+    OptDisplay = 7,      // vga
+    OptWindowScale = 8,  // the window's scale (display.ini), 0 automatic
     OptionItemCount = 9
 };
 

@@ -18,7 +18,7 @@
 namespace {
 
 int BackgroundTile = FirstTileObject + 1;  // set by draw_grid for CurrentScreen
-int ArrivalColumn = -1, ArrivalRow = -1;    // the marked arrival cell
+int ArrivalColumn = -1, ArrivalRow = -1;   // the marked arrival cell
 
 enum { ArrivalMarkColour = 22 };
 

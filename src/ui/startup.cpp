@@ -130,12 +130,8 @@ void ask_display_mode_in_window(void) {
     for (int i = 0; i < 256; i++) palette[i].r = palette[i].g = palette[i].b = (unsigned char)(i ? 63 : 0);
     set_palette_range(palette, 0, 255, FALSE);
     static const char *const Lines[] = {
-        "Delvirk draws its picture at",
-        "640 x 480 or at 320 x 240.",
-        "",
-        "Press Y for 640 x 480,",
-        "any other key for 320 x 240.",
-        "",
+        "Delvirk draws its picture at",     "640 x 480 or at 320 x 240.",   "",
+        "Press Y for 640 x 480,",           "any other key for 320 x 240.", "",
         "(F6, display, changes it later.)",
     };
     int y = 70;

@@ -28,10 +28,10 @@ BITMAP *picture = nullptr;
 BITMAP *shown = nullptr;     // the picture as the window shows it
 BITMAP *enlarged = nullptr;  // one window-sized row band, reused
 int scale = 1;
-int offsetX = 0, offsetY = 0;  // where the enlarged picture sits in the window
-int windowW = 0, windowH = 0;  // the window the library has open, 0 = none
-bool wholePicture = true;      // the next show copies everything
-bool fullscreenShown = false;  // the open window is the borderless full-screen one
+int offsetX = 0, offsetY = 0;                    // where the enlarged picture sits in the window
+int windowW = 0, windowH = 0;                    // the window the library has open, 0 = none
+bool wholePicture = true;                        // the next show copies everything
+bool fullscreenShown = false;                    // the open window is the borderless full-screen one
 int pictureW = 0, pictureH = 0, askedScale = 1;  // the last open_picture_window
 
 int forced_scale(void) {
@@ -214,8 +214,8 @@ void read_window_choices(void) {
 }
 
 int write_window_choices(char reason[WriteReasonSize]) {
-    std::string text = "scale=" + std::to_string(WindowPrefs.scale) + "\nfullscreen=" +
-                       std::to_string(WindowPrefs.fullscreen ? 1 : 0) + "\n";
+    std::string text = "scale=" + std::to_string(WindowPrefs.scale) +
+                       "\nfullscreen=" + std::to_string(WindowPrefs.fullscreen ? 1 : 0) + "\n";
     return write_file_atomically(WINDOW_CHOICES_FILE, text.data(), text.size(), 0644, reason);
 }
 

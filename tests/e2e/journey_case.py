@@ -574,7 +574,11 @@ def case_first(build, vga):
 
         with FirstStart(build, "first-start", home) as s:
             s.start()
-            cover = s.wait_settled("cover")
+            # No terminal and no settings yet: the first-run question is the
+            # window's; n keeps the 320 x 240 display.
+            asked = s.wait_settled("question")
+            expect(len(asked.colours()) == 2, "the first-run question is not in the window")
+            cover = s.key("n", "cover")
             expect(len(cover.colours()) >= 8, "the cover shows only %d colours" % len(cover.colours()))
             expect(s.factor >= 4, "on 1920 x 1080 the 320 x 240 picture is enlarged only %d times" % s.factor)
             s.mode = MODE_SIZES[2]
