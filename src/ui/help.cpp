@@ -27,7 +27,7 @@ const char *const AboutLines[AboutLineCount] = {
     "Its pictures, sounds and music",
     "are all made from text sources.",
     " ",
-    "Ctrl-Z takes back a move.",
+    "Stuck? Ctrl-P shows the solution.",
 };
 
 namespace {

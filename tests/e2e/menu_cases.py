@@ -127,7 +127,8 @@ def case_help(build, vga):
         shows(s, legend, 60 // vga, 390 // vga, "Hit any key to continue or ESC to exit.", fill, "hint")
         page2 = s.key("space", "page-2")
         inside(page2.differs(before), rect, "help page 2")
-        shows(s, page2, 60 // vga, 50 // vga, lines[15], fill, "help line 16")
+        # Spread lines: their first word starts at the left margin.
+        shows(s, page2, 60 // vga, 50 // vga, lines[15].split()[0], fill, "first word of line 16")
         shows(s, page2, 60 // vga, 65 // vga, lines[16].split()[0], fill, "first word of line 17")
         closed = s.key("Escape", "closed")
         top = s.layout.top
@@ -164,7 +165,7 @@ def case_about(build, vga):
         inside(about.differs(before), rect, "the about box")
         fill = about.pixel(rect[0] + 1, rect[1] + 1)
         shows(s, about, 160 // vga, 130 // vga, "Delvirk 4.00", fill, "about line 0")
-        shows(s, about, 160 // vga, 265 // vga, "Ctrl-Z takes back a move.", fill, "about line 9")
+        shows(s, about, 160 // vga, 265 // vga, "Stuck? Ctrl-P shows the solution.", fill, "about line 9")
         closed = s.key("x", "closed")
         expect(closed.differs(before) is None, "the screen is not as before after the about box")
 
