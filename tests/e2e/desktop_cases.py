@@ -18,21 +18,10 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from delvirk_e2e import MODE_SIZES, Image, Layout, Session, run_cases, screen_file  # noqa: E402
 from feedback_cases import text_at  # noqa: E402
-from player_cases import death_box_shown, expect  # noqa: E402
+from player_cases import expect, quit_game  # noqa: E402
 
 WALL = "#" * 40
 ROOM = screen_file([WALL, "#@     *X", WALL], "Desk Room")
-
-
-def leave(s):
-    """ESC, its box, ESC. An enlarged window's pictures are taken whole, so
-    the box is found by its change rather than its place."""
-    if s.scale == 1:
-        s.key_until("Escape", lambda im: death_box_shown(s, im), "the death box", quiet=0.8)
-    else:
-        s.key("Escape", "quit-box", quiet=0.8)
-    s.send("Escape")
-    expect(s.wait_exit() == 0, "the game did not end with status 0")
 
 
 def geometry(s):
@@ -61,7 +50,7 @@ def case_wm_class(build, vga):
         icon = prop(s, "_NET_WM_ICON")
         for size in (16, 32, 48):
             expect("Icon (%d x %d)" % (size, size) in icon, "no %d x %d window icon: %s" % (size, size, icon[:80]))
-        leave(s)
+        quit_game(s)
 
 
 def case_work_area(build, vga):
@@ -88,7 +77,7 @@ def case_work_area(build, vga):
             s.send("space")
             s.wait_settled("screen-%s" % desktop)
             expect(geometry(s) == expected, "the game display's window changed size after the cover")
-            leave(s)
+            quit_game(s)
 
 
 def centre(image, w, h, scale):
@@ -128,7 +117,7 @@ def case_fullscreen(build, vga):
         expect(back.rgb == windowed.rgb, "Alt+Enter did not bring back the same window")
         s.send("F11")
         s.wait_for(lambda im: (im.width, im.height) == (1024, 768), "the full-screen window again")
-        leave(s)
+        quit_game(s)
         expect(read_choices(s).get("fullscreen") == "1", "display.ini does not keep the full-screen window")
         kept = open(s.path("display.ini")).read()
     with Session(build, "fullscreen-kept.vga%d" % vga, settings={"vga": vga, "midi": 0}, screens={1: ROOM},
@@ -139,7 +128,7 @@ def case_fullscreen(build, vga):
         expect(geometry(s) == (1024, 768), "the next start does not open full screen")
         s.send("space")
         s.wait_settled("screen-full-screen")
-        leave(s)
+        quit_game(s)
 
 
 def case_question(build, vga):
@@ -161,7 +150,7 @@ def case_question(build, vga):
         first = s.key("space", "first-screen")
         expect((first.width, first.height) == MODE_SIZES[expected], "answered %s, the display is %dx%d"
                % (answer, first.width, first.height))
-        leave(s)
+        quit_game(s)
         expect(s.settings_written()["vga"] == expected, "delvallg.ini does not keep the answer")
 
 
@@ -194,7 +183,7 @@ def case_menu_display(build, vga):
         expect((one.width, one.height) == MODE_SIZES[other], "window scale 1 x gives a %dx%d window"
                % (one.width, one.height))
         expect(start_size != (one.width, one.height), "the test needs a desktop that enlarges")
-        leave(s)
+        quit_game(s)
         expect(s.settings_written()["vga"] == other, "delvallg.ini does not keep the display")
         expect(read_choices(s).get("scale") == "1", "display.ini does not keep the scale")
 

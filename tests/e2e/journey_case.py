@@ -40,7 +40,7 @@ from delvirk_e2e import (MODE_SIZES, E2EError, Layout, Session, Skip, Xvfb, alsa
                          settings_text)
 from audio_cases import SOUND_PEAK, Capture  # noqa: E402
 from player_cases import (box_filled, check_death_box, check_key_bar, check_screen_line,  # noqa: E402
-                          death_box_shown, shrunk)
+                          death_box_shown, notice_shows, shrunk)
 
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 SOLUTIONS = os.path.join(SOURCE, "assets", "solutions", "easy")
@@ -212,11 +212,6 @@ def playfield(s, image):
 def prompt_shows(s, image, text):
     x, y = s.layout.prompt_label
     return s.text_mismatch(image, x, y, text, {image.pixel(x - 1, y)}) == 0
-
-
-def notice_shows(s, image, text):
-    x, y = s.layout.status_notice
-    return s.text_mismatch(image, x, y, text, {image.pixel(image.width - 1, y)}) == 0
 
 
 def leave(s, label):

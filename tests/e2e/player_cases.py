@@ -108,6 +108,24 @@ def check_death_box(s, image, cause, undo=True):
         expect(bad == 0, "death box line %r differs in %d pixels" % (text, bad))
 
 
+def notice_shows(s, image, text):
+    """Is `text` the notice beside the screen line?"""
+    x, y = s.layout.status_notice
+    return s.text_mismatch(image, x, y, text, {image.pixel(image.width - 1, y)}) == 0
+
+
+def quit_game(s):
+    """ESC, its box, ESC: the game ends with status 0. An enlarged window's
+    pictures are taken whole, so there the box is found by its change rather
+    than its place."""
+    if s.scale == 1:
+        s.key_until("Escape", lambda im: death_box_shown(s, im), "the death box", quiet=0.8)
+    else:
+        s.key("Escape", "quit-box", quiet=0.8)
+    s.send("Escape")
+    expect(s.wait_exit() == 0, "the game did not end with status 0")
+
+
 def moved_one_cell(s, before, after, col, row, dcol):
     """The move from (col, row) to (col + dcol, row) changed those two cells
     and nothing else: the change lies inside them and reaches into both."""

@@ -16,25 +16,13 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from delvirk_e2e import Session, run_cases, screen_file  # noqa: E402
 from feedback_cases import text_at  # noqa: E402
-from player_cases import box_filled, death_box_shown, expect  # noqa: E402
+from player_cases import box_filled, expect, notice_shows, quit_game  # noqa: E402
 
 WALL = "#" * 40
 EXIT = screen_file([WALL, "#@ *X", WALL], "Short Walk")
 ROOM = screen_file([WALL, "#@     *X", WALL], "Long Walk")
 # A teleport beside the explorer and its arrival cell (A) far to the right.
 PORTAL = screen_file([WALL, "#@T          A     *X", WALL], "Portal")
-
-
-def leave(s):
-    """ESC, the quit box, ESC: the game ends with status 0."""
-    s.key_until("Escape", lambda im: death_box_shown(s, im), "the death box", quiet=0.8)
-    s.send("Escape")
-    expect(s.wait_exit() == 0, "the game did not end with status 0")
-
-
-def notice_shown(s, image, text):
-    x, y = s.layout.status_notice
-    return s.text_mismatch(image, x, y, text, {image.pixel(image.width - 1, y)}) == 0
 
 
 def case_chooser(build, vga):
@@ -73,7 +61,7 @@ def case_chooser(build, vga):
         played = s.key("Return", "third-played")
         text_at(s, played, lay.screen_line, "screen  3 :Third One", "the screen line of the chosen screen",
                 {played.pixel(0, played.height - 1)})
-        leave(s)
+        quit_game(s)
         expect(s.settings_written()["level"] == 3, "the chosen screen is not the level kept")
 
 
@@ -99,7 +87,7 @@ def case_par(build, vga):
         text_at(s, done, (205 // vga, 395 // vga), "You took 4 moves; par is 3.", "the moves line",
                 {done.pixel(bx + 2, by + 2)})
         s.key("space", "next")
-        leave(s)
+        quit_game(s)
 
 
 def case_shown(build, vga):
@@ -122,22 +110,22 @@ def case_shown(build, vga):
         declined = s.key("n", "declined")
         expect(lay.playfield(declined).rgb == lay.playfield(start).rgb, "no changed the field")
         s.key("ctrl+p", quiet=0.5)
-        loaded = s.key_until("y", lambda im: notice_shown(s, im, "Loaded: F5 plays it."),
+        loaded = s.key_until("y", lambda im: notice_shows(s, im, "Loaded: F5 plays it."),
                              "the loaded notice", "loaded")
         expect(loaded.differs(start) is not None, "the key bar does not offer the playback")
-        s.key_until("F5", lambda im: notice_shown(s, im, "Playing back."), "the running notice",
+        s.key_until("F5", lambda im: notice_shows(s, im, "Playing back."), "the running notice",
                     "playing", quiet=0.05)
-        s.key_until("h", lambda im: notice_shown(s, im, "Playback ended."), "the ended notice", "taken-over")
+        s.key_until("h", lambda im: notice_shows(s, im, "Playback ended."), "the ended notice", "taken-over")
         # F4 and the whole shipped solution played to the end.
         s.key("F4", "restarted")
         s.key("ctrl+p", quiet=0.5)
-        s.key_until("y", lambda im: notice_shown(s, im, "Loaded: F5 plays it."), "the loaded notice")
+        s.key_until("y", lambda im: notice_shows(s, im, "Loaded: F5 plays it."), "the loaded notice")
         s.send("F5")
         s.wait_for(lambda im: box_filled(im, lay.completion_box), "the completion box of the playback",
                    "played-to-the-end", timeout=30)
         s.wait_settled(quiet=0.8)
         s.key("space", "next")
-        leave(s)
+        quit_game(s)
 
 
 def case_restart_undo(build, vga):
@@ -155,7 +143,7 @@ def case_restart_undo(build, vga):
         x, y = lay.moves_left
         bad = s.text_mismatch(back, x, y, "   2 moves made", {back.pixel(0, back.height - 1)})
         expect(bad == 0, "after Ctrl-Z the moves made are not 2 again")
-        leave(s)
+        quit_game(s)
 
 
 def case_written(build, vga):
@@ -167,12 +155,12 @@ def case_written(build, vga):
         s.key("ctrl+w", "prompt")
         for ch in "rec":
             s.key(ch)
-        written = s.key_until("Return", lambda im: notice_shown(s, im, "Recording written."), "the notice",
+        written = s.key_until("Return", lambda im: notice_shows(s, im, "Recording written."), "the notice",
                               "written")
         with open(s.path("rec")) as f:
             expect(f.read() == "l", "the recording file does not hold the move")
         expect(written is not None, "no picture")
-        leave(s)
+        quit_game(s)
 
 
 def case_help_whole(build, vga):
@@ -197,7 +185,7 @@ def case_help_whole(build, vga):
         first = last_line.split()[0]
         text_at(s, page, s.layout.at(60, 50 + 15 * row), first, "the last line of help.txt on the last page",
                 {page.pixel(*s.layout.at(52, 32))})
-        leave(s)
+        quit_game(s)
 
 
 def case_arrival(build, vga):
@@ -217,7 +205,7 @@ def case_arrival(build, vga):
                "the explorer is not at the arrival cell")
         moved_on = s.key("l", "moved-on")
         expect(lay.cell_image(moved_on, 13, 1).rgb == plain.rgb, "the mark stays without a teleport left")
-        leave(s)
+        quit_game(s)
 
 
 def case_play_file(build, vga):
@@ -239,7 +227,7 @@ def case_play_file(build, vga):
                     quiet=0.8)
         again = s.key("space", "again")
         expect(lay.playfield(again).rgb == lay.playfield(first).rgb, "the designer's file is not played again")
-        leave(s)
+        quit_game(s)
         with open(os.path.join(designs, "mylevel.sol")) as f:
             expect(f.read() == "ll)", "the solution beside the file is not the attempt's")
         expect(os.listdir(s.path("screens", "solu")) == [], "a solution went into the game's own set")
