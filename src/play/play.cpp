@@ -26,8 +26,6 @@
 namespace {
 
 enum { CtrlL = 12, CtrlP = 16, CtrlR = 18, CtrlW = 23, CtrlZ = CtrlZKey };
-// The options menu lists the screens numbered up to this.
-enum { LastListedScreen = 999 };
 
 // Undo: the world at the point undo goes back to (the attempt's start, or the
 // game restored since), and every world turn after it. The engine is
@@ -195,24 +193,6 @@ void show_shipped_solution(void) {
     draw_key_bar();
 }
 
-// The screens of the level set in dir, for the options menu's list: each with
-// its name, whether the player's solution exists and its moves, and the par.
-void list_screens(const char *dir, std::vector<ScreenEntry> *out) {
-    for (int n = 1; n <= LastListedScreen; n++) {
-        char path[256];
-        ScreenEntry e;
-        snprintf(path, sizeof path, "%s/screen.%d", dir, n);
-        if (read_screen_name(path, e.name) != 0) continue;
-        e.number = n;
-        snprintf(path, sizeof path, "%s/solu/path.%d", dir, n);
-        e.moves = solution_moves(path);
-        e.solved = e.moves >= 0;
-        snprintf(path, sizeof path, "%s/" SHIPPED_SOLUTION_FOLDER "/path.%d", dir, n);
-        e.par = solution_moves(path);
-        out->push_back(e);
-    }
-}
-
 enum CommandResult { NotCommand, Handled, EndsAttempt };
 
 #define PLAYBACK_RUNS_NOTICE "Playing back."
@@ -362,6 +342,22 @@ ScreenOutcome play_screen(int *score, int moveLimit) {
     }
     *score = Game.score;
     return outcome;
+}
+
+void list_screens(const char *dir, std::vector<ScreenEntry> *out) {
+    for (int n = 1; n <= LastScreenNumber; n++) {
+        char path[256];
+        ScreenEntry e;
+        snprintf(path, sizeof path, "%s/screen.%d", dir, n);
+        if (read_screen_name(path, e.name) != 0) continue;
+        e.number = n;
+        snprintf(path, sizeof path, "%s/solu/path.%d", dir, n);
+        e.moves = solution_moves(path);
+        e.solved = e.moves >= 0;
+        snprintf(path, sizeof path, "%s/" SHIPPED_SOLUTION_FOLDER "/path.%d", dir, n);
+        e.par = solution_moves(path);
+        out->push_back(e);
+    }
 }
 
 int end_can_be_taken_back(void) { return Undo.endUndoable ? 1 : 0; }

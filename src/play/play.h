@@ -5,6 +5,9 @@
 // the game and the headless build run the same loop, each with its own
 // presentation behind engine/present.h.
 #pragma once
+#include <vector>
+
+#include "engine/present.h"
 #include "engine/state.h"
 #include "screen/notice.h"
 
@@ -12,6 +15,12 @@
 // the movement letters KeyLetters. *score goes in as the score at the start and
 // comes back as the score at the end; a restored game can change CurrentScreen.
 ScreenOutcome play_screen(int *score, int moveLimit);
+
+// The screens of the level set in dir (numbered 1 to LastScreenNumber, with a
+// file), for the options menu's list and the end of a set: each with its name,
+// whether the player's solution exists and its moves, and the par.
+enum { LastScreenNumber = 999 };
+void list_screens(const char *dir, std::vector<ScreenEntry> *out);
 
 // Ctrl-Z on the box that ended an attempt of keyboard play (a death, or ESC):
 // can the last turn be taken back? take_back_end does it and plays on from

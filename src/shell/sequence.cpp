@@ -5,7 +5,6 @@
 
 #include "config/settings.h"
 #include "engine/present.h"
-#include "engine/recording.h"
 #include "platform/platform.h"
 #include "play/play.h"
 #include "screen/grid.h"
@@ -162,12 +161,11 @@ void take_key_letters(const char *newKeys) {
 }
 
 void count_solved_screens(int *screens, int *solved) {
-    *screens = *solved = 0;
-    for (int n = 1; n <= LastScreenNumber; n++) {
-        if (!screen_file_exists(n)) continue;
-        ++*screens;
-        if (solution_file_size(n) > 0) ++*solved;
-    }
+    std::vector<ScreenEntry> set;
+    list_screens(LevelDirectory, &set);
+    *screens = (int)set.size();
+    *solved = 0;
+    for (const ScreenEntry &e : set) *solved += e.solved;
 }
 
 int screen_sequence_pass(PlayScreenFunction play) {

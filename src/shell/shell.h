@@ -27,9 +27,8 @@ void print_version_banner(void);
 // characters, else "kjhl" (with one console line when NEWKEYS was set).
 void take_key_letters(const char *newKeys);
 
-// The screens of the level set (numbers 1 to LastScreenNumber with a file) and
-// how many of them have a solution file of the player's.
-enum { LastScreenNumber = 999 };
+// The screens of the level set and how many of them have a solution file of
+// the player's.
 void count_solved_screens(int *screens, int *solved);
 
 typedef ScreenOutcome (*PlayScreenFunction)(int *score, int moveLimit);
