@@ -87,12 +87,3 @@ add_custom_target(art-sheets
   DEPENDS ${ART_WORK}/large.bdf ${ART_WORK}/small.bdf
   COMMENT "Drawing contact sheets of the sprites into ${ART_WORK}/sheets")
 
-# The window icon the game hands the desktop, compiled into ui/ (the same
-# picture as the installed icons).
-set(WINDOW_ICON_HEADER ${DELVIRK_GENERATED}/ui/window_icon.h)
-add_custom_command(OUTPUT ${WINDOW_ICON_HEADER}
-  COMMAND ${Python3_EXECUTABLE} ${MKART}/mkicon.py ${ART_SRC} --header ${WINDOW_ICON_HEADER} 16 32 48
-  DEPENDS ${ART_MAPS} ${MKART_SCRIPTS}
-  COMMENT "Drawing the window icon")
-add_custom_target(window-icon DEPENDS ${WINDOW_ICON_HEADER})
-add_dependencies(delvirk_ui window-icon)
