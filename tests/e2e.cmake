@@ -42,7 +42,7 @@ if(Python3_Interpreter_FOUND)
       # 77: the case cannot run here (no Xvfb, no playable game yet); the reason is printed.
       set_tests_properties(e2e.${case}.vga${vga} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
     endforeach()
-    foreach(case wmclass workarea fullscreen question menudisplay)
+    foreach(case wmclass workarea fullscreen question menudisplay managed)
       add_test(NAME e2e.${case}.vga${vga}
         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/desktop_cases.py
                 --build ${CMAKE_BINARY_DIR} --vga ${vga} ${case})

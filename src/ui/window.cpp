@@ -145,6 +145,9 @@ int open_picture_window(int width, int height, int s) {
     const bool full = WindowPrefs.fullscreen && fullscreen_geometry(width, height, &ww, &wh, &fs);
     if (full) s = fs;
     if (windowW != ww || windowH != wh || full != fullscreenShown) {
+        // Leaving full screen, the window manager is told first: it puts back
+        // the size it kept from before, and the new window size then stands.
+        if (fullscreenShown && !full) set_game_window_fullscreen(false);
         set_color_depth(8);
         windowW = windowH = 0;
         if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, ww, wh, 0, 0) != 0) {
@@ -154,7 +157,7 @@ int open_picture_window(int width, int height, int s) {
         windowW = ww;
         windowH = wh;
         set_game_window_icon();
-        set_game_window_fullscreen(full);
+        if (full) set_game_window_fullscreen(true);
         fullscreenShown = full;
         // A new mode brings the library's palette: the game's comes back.
         set_palette_range(palette, 0, 255, FALSE);

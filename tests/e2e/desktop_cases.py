@@ -4,19 +4,22 @@ automatic scale within the work area, the borderless full-screen window (F11,
 Alt+Enter, kept), the first-run question in the window when there is no
 terminal, and the options menu's display and window scale items.
 
-Without a window manager in Xvfb, the window manager's side is read with
-xprop and xdotool: the properties the game sets, the root's _NET_WORKAREA a
-case sets itself.
+Most cases run without a window manager and read its side with xprop and
+xdotool: the properties the game sets, the root's _NET_WORKAREA a case sets
+itself. The case `managed` runs the game under openbox, a small window
+manager Debian packages: its work area, frame, and full-screen state.
 
     desktop_cases.py --build BUILD_DIR [--vga 1|2] CASE
 """
 
 import os
+import shutil
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from delvirk_e2e import MODE_SIZES, Image, Layout, Session, run_cases, screen_file  # noqa: E402
+from delvirk_e2e import MODE_SIZES, Image, Layout, Session, Skip, poll, run_cases, screen_file  # noqa: E402
 from feedback_cases import text_at  # noqa: E402
 from player_cases import expect, quit_game  # noqa: E402
 
@@ -188,7 +191,59 @@ def case_menu_display(build, vga):
         expect(read_choices(s).get("scale") == "1", "display.ini does not keep the scale")
 
 
+def case_managed(build, vga):
+    """Under openbox on 1366 x 768: the automatic scale fits the work area and
+    the title bar, the window is framed and listed as the game's; F11 is the
+    window manager's full screen, Alt+Enter the framed window again."""
+    if shutil.which("openbox") is None:
+        raise Skip("openbox is not installed (scripts/install-deps.sh installs it)")
+    w, h = MODE_SIZES[vga]
+    expected = (640, 480) if vga == 1 else (960, 720)
+    manager = []
+
+    def start_manager(s):
+        manager.append(subprocess.Popen(["openbox", "--sm-disable"], env=s.xvfb.env(),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        poll(lambda: b"window id" in s._x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout,
+             15, "openbox to manage the screen")
+
+    def extents(s):
+        text = prop(s, "_NET_FRAME_EXTENTS")
+        return [int(v) for v in text.split("=")[1].split(",")] if "=" in text else None
+    try:
+        with Session(build, "managed.vga%d" % vga, settings={"vga": vga, "midi": 0}, screens={1: ROOM},
+                     env={"DELVIRK_SCALE": None}, desktop="1366x768x24", scale=2) as s:
+            s.start(on_display=start_manager)
+            s.pass_cover()
+            expect(geometry(s) == expected, "under openbox the window is %s, not %s" % (geometry(s), expected))
+            clients = s._x("xprop", "-root", "_NET_CLIENT_LIST", check=False).stdout.decode()
+            expect(hex(int(s.window)) in clients, "the window manager does not list the game's window")
+            expect('"delvirk", "Delvirk"' in prop(s, "WM_CLASS"), "the window's class is not the game's")
+            framed = poll(lambda: extents(s), 10, "the window's frame")
+            expect(framed[2] > 0, "the window has no title bar: %s" % framed)
+            s.send("F11")
+            s.wait_for(lambda im: (im.width, im.height) == (1366, 768), "the full-screen window")
+            s.wait_settled("fullscreen")
+            poll(lambda: "_NET_WM_STATE_FULLSCREEN" in prop(s, "_NET_WM_STATE"), 10,
+                 "the window manager's full-screen state")
+            info = s._x("xwininfo", "-id", s.window).stdout.decode()
+            expect("Absolute upper-left X:  0" in info and "Absolute upper-left Y:  0" in info,
+                   "the full-screen window is not at the screen's corner")
+            s.send("alt+Return")
+            s.wait_for(lambda im: (im.width, im.height) == expected, "the framed window again")
+            s.wait_settled("framed-again")
+            poll(lambda: "_NET_WM_STATE_FULLSCREEN" not in prop(s, "_NET_WM_STATE"), 10,
+                 "the full-screen state to go")
+            expect(geometry(s) == expected, "after Alt+Enter the window is %s" % (geometry(s),))
+            quit_game(s)
+    finally:
+        for p in manager:
+            p.terminate()
+            p.wait(5)
+
+
 CASES = {
+    "managed": case_managed,
     "wmclass": case_wm_class,
     "workarea": case_work_area,
     "fullscreen": case_fullscreen,
