@@ -73,7 +73,7 @@ void set_up(int scale) {
 void BM_DrawGrid(benchmark::State &state) {
     set_up((int)state.range(0));
     FullView = 1;
-    for (auto _ : state) draw_grid(ScreenGrid);
+    for (auto _ : state) draw_grid(ScreenGrid, CurrentScreen);
     state.SetLabel(state.range(0) == 1 ? "640x480" : "320x240");
 }
 BENCHMARK(BM_DrawGrid)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
@@ -82,7 +82,7 @@ BENCHMARK(BM_DrawGrid)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 // drawn since the last one copies nothing).
 void BM_RefreshFullView(benchmark::State &state) {
     set_up((int)state.range(0));
-    draw_grid(ScreenGrid);
+    draw_grid(ScreenGrid, CurrentScreen);
     FullView = 1;
     for (auto _ : state) {
         invalidate_playfield_view();
@@ -96,7 +96,7 @@ BENCHMARK(BM_RefreshFullView)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 // moves); an animation step inside the window copies only its cells.
 void BM_RefreshZoomedView(benchmark::State &state) {
     set_up((int)state.range(0));
-    draw_grid(ScreenGrid);
+    draw_grid(ScreenGrid, CurrentScreen);
     FullView = 0;
     for (auto _ : state) {
         invalidate_playfield_view();
@@ -110,7 +110,7 @@ BENCHMARK(BM_RefreshZoomedView)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 // One animation step as the physics does it: two cells redrawn, one refresh.
 void BM_AnimationStep(benchmark::State &state) {
     set_up((int)state.range(0));
-    draw_grid(ScreenGrid);
+    draw_grid(ScreenGrid, CurrentScreen);
     FullView = 1;
     int row = 0;
     for (auto _ : state) {

@@ -23,7 +23,7 @@
 #include "screen/grid.h"
 #include "ui/display.h"
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 #ifndef GAME_DIR
 #define GAME_DIR "."
@@ -80,15 +80,7 @@ void set_up() {
     SpriteData = exists(GAME_DIR "/dat/delvspr0.dat") ? load_datafile(GAME_DIR "/dat/delvspr0.dat") : nullptr;
     if (!SpriteData) SpriteData = made_sprites(CellSize);
 
-    reset_play_state();
-    Settings = SettingsRecord();
-    Settings.pause1 = 0;
-    Settings.pause2 = 0;
-    SolutionStoreEnabled = 0;
-    CurrentScreen = 1;
-    strcpy(KeyLetters, "kjhl");
-    Script = ScriptedPlatform();
-    platform_use_script(&Script);
+    begin_headless_run(&Script);
     MoveTurnHook = count_turn;
 }
 
@@ -239,7 +231,8 @@ void BM_PlayBackSolutions(benchmark::State &state) {
             Script = ScriptedPlatform();
             int moveLimit = 0;
             read_screen(n, &moveLimit);
-            read_solution_file((solutions + "/path." + std::to_string(n)).c_str(), 0);
+            FileNotice notice;
+            read_solution_file((solutions + "/path." + std::to_string(n)).c_str(), 0, &notice);
             PlayMode = PlaybackMode;
             PlaybackAvailable = 0;
             CurrentScreen = n;

@@ -16,7 +16,7 @@ PLAYER=(
 TESTS=(
   # the tests, benchmarks and the layout check
   clang-format libgtest-dev googletest libbenchmark-dev
-  # the fuzz build
+  # the clang build and the fuzz build
   clang
   # tests: a virtual X display, key sending, screenshots, sound capture
   xvfb xdotool x11-apps x11-utils alsa-utils

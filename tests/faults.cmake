@@ -1,10 +1,7 @@
 # What a killed process or a full disk leaves of the game's writes (tests/faults):
 # the game's own write code in a probe, stopped and killed inside each step of
 # each write, and run on a full private tmpfs.
-add_executable(delvirk-write-probe ${CMAKE_CURRENT_SOURCE_DIR}/faults/write_probe.cpp
-  ${DELVIRK_CORE_OBJECTS} ${DELVIRK_HEADLESS_OBJECTS})
-target_include_directories(delvirk-write-probe PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(delvirk-write-probe m)
+delvirk_headless_executable(delvirk-write-probe ${CMAKE_CURRENT_SOURCE_DIR}/faults/write_probe.cpp)
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
   foreach(case kill full-disk)

@@ -255,10 +255,10 @@ TEST_F(Dialogs, TextFieldEditing) {
             memset(buffer, '?', sizeof buffer);
             clear_to_color(screen, 9);
             text_mode(1);
-            read_text_field(buffer, PromptNameMax, 30, 40, 4);
+            const bool typed = read_text_field(buffer, PromptNameMax, 30, 40, 4);
             EXPECT_EQ(std::string(buffer), c.result);
             EXPECT_EQ(keys.out, std::string(c.bells, '\a'));
-            EXPECT_EQ(PromptCancelled, c.cancels ? 1 : 0);
+            EXPECT_EQ(typed, !c.cancels);
             if (c.cancels) {
                 ASSERT_EQ(keys.keys.size(), 1u);
                 keys.keys.clear();
@@ -283,7 +283,7 @@ TEST_F(Dialogs, TextFieldEditing) {
 TEST_F(Dialogs, PromptsReadTheNameAtTheirFieldPosition) {
     struct Case {
         const char *name;
-        void (*ask)(char *);
+        bool (*ask)(char *);
         int fieldX[2];  // at 640 x 480, at 320 x 240
     } cases[] = {
         {"save game", ask_save_game_name, {420, 240}},

@@ -92,7 +92,6 @@ protected:
         Settings.midi = 0;
         choose_level_directory();
         MusicCount = 0;  // music switches act but find no track
-        ReloadScreen = 0;
     }
 };
 
@@ -120,10 +119,8 @@ TEST_F(OptionsMenuTest, OnlyLevelSetOrStartingLevelAskForAReload) {
         Settings.audio = 1;
         Settings.pause1 = 30;
         choose_level_directory();
-        ReloadScreen = 1;  // the menu clears it when it opens
         for (int k : c.keys) keys.type(k);
-        options_menu();
-        EXPECT_EQ(ReloadScreen, c.reload) << c.name;
+        EXPECT_EQ(options_menu(), c.reload) << c.name;
         EXPECT_STREQ(LevelDirectory, c.directory) << c.name;
         EXPECT_FALSE(keys.ranOut) << c.name;
         keys.keys.clear();

@@ -34,7 +34,7 @@ TEST_F(PlayfieldRefresh, DrawnCellsReachTheDisplayAndADialogIsCoveredAfterItClos
         SCOPED_TRACE(testing::Message() << "scale " << scale);
         set_mode(scale);
         FullView = 1;
-        draw_grid(blank_grid());
+        draw_grid(blank_grid(), 1);
         ASSERT_TRUE(display_matches_playfield());
 
         // Animation steps: two cells far apart, then one more; each refresh shows them.
@@ -88,9 +88,8 @@ TEST_F(PlayfieldRefresh, ZoomedViewPartCopiesMatchAWholeStretch) {
         SCOPED_TRACE(testing::Message() << "scale " << scale);
         set_mode(scale);
         FullView = 0;
-        Game.targetX = 15;
-        Game.targetY = 8;
-        draw_grid(blank_grid());
+        follow_target(15, 8);
+        draw_grid(blank_grid(), 1);
         const int firstColumn = 5, firstRow = 0;  // the window of that target
         BITMAP *whole = create_bitmap_ex(8, 640 / scale, 386 / scale);
         struct {

@@ -12,7 +12,7 @@
 #include "platform/manifest.h"
 #include <allegro/internal/aintern.h>
 #include "config/music.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "ui/display.h"
 #include "config/settings.h"
 
@@ -80,7 +80,7 @@ TEST_F(Resources, FailuresShowTheirBoxesAndEndTheGame) {
         SpriteData = synthetic = nullptr;
         Exits = 0;
         keys.keysRead = 0;
-        load_resources();
+        load_resources(Settings.sprite);
         EXPECT_EQ(Exits, 1);
         EXPECT_EQ(keys.keysRead, c.boxes);
         EXPECT_EQ(SampleData != nullptr, c.samplesTried);
@@ -110,7 +110,7 @@ TEST_F(Resources, TheModeAndTheSpriteSettingChooseTheFiles) {
         Settings.sprite = c.sprite;
         LoadedSpriteSet = -1;
         keys.keysRead = 0;
-        load_resources();
+        load_resources(Settings.sprite);
         EXPECT_EQ(Exits, 0);
         EXPECT_EQ(keys.keysRead, 0) << "a box was shown";
         ASSERT_NE(SpriteData, nullptr);
@@ -127,14 +127,14 @@ TEST_F(Resources, TheModeAndTheSpriteSettingChooseTheFiles) {
 TEST_F(Resources, ReloadingAnotherSetKeepsTheOldOneWhenTheNewOneFails) {
     Settings.sprite = 1;
     DATAFILE *old = SpriteData;
-    EXPECT_EQ(load_sprites(), -1);
+    EXPECT_EQ(load_sprites(Settings.sprite), -1);
     EXPECT_EQ(SpriteData, old) << "the game would draw without sprites";
     EXPECT_EQ(LoadedSpriteSet, 0) << "the set in force is still set 0";
     EXPECT_EQ(keys.keysRead, 1) << "one box: Trouble loading";
     EXPECT_EQ(Exits, 0);
 
     PLACE_OR_SKIP("delvspr1.dat");
-    EXPECT_EQ(load_sprites(), 0);
+    EXPECT_EQ(load_sprites(Settings.sprite), 0);
     EXPECT_NE(SpriteData, old);
     EXPECT_EQ(LoadedSpriteSet, 1);
 }
@@ -145,7 +145,7 @@ TEST_F(Resources, AFileWithoutTheObjectsTheDrawingReadsCountsAsMissing) {
     if (access(fonts.c_str(), R_OK) != 0) GTEST_SKIP() << "game data files not built";
     ASSERT_EQ(symlink(fonts.c_str(), "dat/delvspr0.dat"), 0);
     DATAFILE *old = SpriteData;
-    EXPECT_EQ(load_sprites(), -1);
+    EXPECT_EQ(load_sprites(Settings.sprite), -1);
     EXPECT_EQ(SpriteData, old);
 }
 
@@ -251,7 +251,7 @@ TEST_F(Resources, DamagedDataFilesGetTheFailureMessage) {
         unload_datafile(SpriteData);
         SpriteData = synthetic = nullptr;
         Exits = 0;
-        load_resources();
+        load_resources(Settings.sprite);
         EXPECT_EQ(Exits, 1);
         if (FontData) unload_datafile(FontData);
         if (SampleData) unload_datafile(SampleData);
@@ -318,7 +318,7 @@ TEST_F(Resources, DamagedTrackIsNotReportedAsMissing) {
         Settings.level = c.level;
         keys.err.clear();
         keys.type(' ');  // closes the box
-        start_music();
+        start_music(Settings.level);
         EXPECT_TRUE(keys.keys.empty()) << "no box was shown";
         EXPECT_EQ(keys.err, c.err);
     }

@@ -46,8 +46,7 @@ TEST_F(Playfield, EverySymbolOfTheTableDrawsItsOwnSprite) {
     // Objects 0 to 22 in order, without the palette (16); space is the empty cell.
     // The exit is closed while a diamond is missing.
     const char symbols[] = "A<>S\\^ BO+*:X@!M?#=/T~C";
-    Game.diamondsNeeded = 1;
-    Game.diamondsCollected = 0;
+    show_diamonds(0, 1);
     for (int scale : {1, 2}) {
         set_mode(scale);
         for (int object = 0; object <= 22; object++) {
@@ -59,10 +58,10 @@ TEST_F(Playfield, EverySymbolOfTheTableDrawsItsOwnSprite) {
                 << "sprite not drawn masked over the tile";
         }
         // Once the last diamond is taken the exit is drawn open.
-        Game.diamondsCollected = 1;
+        show_diamonds(1, 1);
         draw_cell(3, 5, 'X');
         EXPECT_EQ(cell_pixel(3, 5, CellSize / 2, CellSize / 2), sprite_colour(OpenExitObject));
-        Game.diamondsCollected = 0;
+        show_diamonds(0, 1);
         draw_cell(3, 5, ' ');
         EXPECT_EQ(cell_pixel(3, 5, CellSize - 1, CellSize - 1), sprite_colour(6));
         EXPECT_EQ(cell_pixel(3, 5, CellSize / 2, CellSize / 2), tile_colour(background_tile(CurrentScreen)));
@@ -108,9 +107,8 @@ TEST_F(Playfield, DrawGridChoosesTheTileByScreenNumberAndShowsTheField) {
         set_mode(scale);
         for (const Case &c : cases) {
             SCOPED_TRACE(testing::Message() << "scale " << scale << " screen " << c.screen);
-            CurrentScreen = c.screen;
             clear_to_color(screen, 0);
-            draw_grid(grid);
+            draw_grid(grid, c.screen);
             EXPECT_EQ(cell_pixel(15, 39, 1, 0), tile_colour(c.tile));
             // The full view: the field's pixels, and nothing else, on the display.
             PixelRect field = {0, 42 / scale, 640 / scale - 1, 42 / scale + 256 / scale - 1};
@@ -149,8 +147,7 @@ TEST_F(Playfield, ZoomedWindowFollowsTheTargetCell) {
             SCOPED_TRACE(testing::Message()
                          << "scale " << scale << " target " << c.targetX << "," << c.targetY);
             clear_to_color(screen, 0);
-            Game.targetX = c.targetX;
-            Game.targetY = c.targetY;
+            follow_target(c.targetX, c.targetY);
             refresh_playfield();
             EXPECT_EQ(getpixel(screen, 0, top), 1 + c.firstColumn);
             EXPECT_EQ(getpixel(screen, 0, top + CellSize * 3 / 2), 100 + c.firstRow);

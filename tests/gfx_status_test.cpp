@@ -36,7 +36,7 @@ TEST_F(Status, KeyBarButtonsAndTheirPlaceOnTheDisplay) {
     for (const BarLayout &b : Bars) {
         set_mode(b.scale);
         clear_to_color(screen, 9);
-        draw_key_bar();
+        draw_key_bar(0);
         BITMAP *bar = KeyBarBitmap;
         for (int i = 0; i < 7; i++) {
             SCOPED_TRACE(testing::Message() << "scale " << b.scale << " button " << i);
@@ -75,16 +75,14 @@ TEST_F(Status, KeyBarButtonsAndTheirPlaceOnTheDisplay) {
 TEST_F(Status, PlaybackWordShowsOnlyWhilePlaybackIsAvailable) {
     for (const BarLayout &b : Bars) {
         set_mode(b.scale);
-        PlaybackAvailable = 0;
-        draw_key_bar();
+        draw_key_bar(0);
         // With playback available button 5 is the same plus the word (up to the
         // next button's face, which covers a word that runs wide).
         BITMAP *want = create_bitmap_ex(8, 640, 40);
         blit(KeyBarBitmap, want, 0, 0, 0, 0, 640, 40);
         set_clip_rect(want, 0, 0, 6 * b.pitch, 39);
         textout_ex(want, GameFont, "playback", 5 * b.pitch + 4, b.wordY, 4, -1);
-        PlaybackAvailable = 1;
-        draw_key_bar();
+        draw_key_bar(1);
         int differ = 0, inked = 0;
         for (int y = 0; y < 40; y++)
             for (int x = 5 * b.pitch; x <= 6 * b.pitch; x++) {
@@ -93,8 +91,7 @@ TEST_F(Status, PlaybackWordShowsOnlyWhilePlaybackIsAvailable) {
             }
         destroy_bitmap(want);
         EXPECT_EQ(differ, 0) << "scale " << b.scale;
-        PlaybackAvailable = 0;
-        draw_key_bar();
+        draw_key_bar(0);
         int wordInk = 0;
         for (int y = 0; y < 40; y++)
             for (int x = 5 * b.pitch; x <= 6 * b.pitch; x++) wordInk += getpixel(KeyBarBitmap, x, y) == 4;
@@ -212,7 +209,7 @@ TEST_F(Status, RedrawScreenShowsBarLineFieldAndTheThreeItems) {
         set_mode(scale);
         strcpy(ScreenName, "");
         clear_to_color(screen, 9);
-        redraw_screen(-1, 3, 150, 2, 9, grid);
+        redraw_screen({-1, 3, 150, 2, 9, 0, grid, ScreenName});
         EXPECT_EQ(count_colour(screen, {0, 0, 640 / scale - 1, 480 / scale - 1}, 9), 0);
         EXPECT_EQ(getpixel(screen, 80 - 40 * scale + 1, 1), 24) << "key bar";
         EXPECT_EQ(getpixel(screen, CellSize / 2, 42 / scale + CellSize * 3 + CellSize / 2), sprite_colour(11))
@@ -227,7 +224,7 @@ TEST_F(Status, RedrawScreenShowsBarLineFieldAndTheThreeItems) {
             EXPECT_TRUE(shows_text(screen, GameFont, "diamonds=  2/9   ", 130 / scale, 460 / scale, 4, 0));
         }
         EXPECT_TRUE(shows_text(screen, GameFont, "maxmoves=no limit", 320 / scale, 460 / scale, 4, 0));
-        redraw_screen(80, 3, 150, 2, 9, grid);
+        redraw_screen({80, 3, 150, 2, 9, 0, grid, ScreenName});
         EXPECT_TRUE(shows_text(screen, GameFont, "  80 moves left   ", 320 / scale, 460 / scale, 4, 0));
     }
 }

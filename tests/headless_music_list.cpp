@@ -8,7 +8,7 @@
 
 #include "support/tempdir.h"
 #include "config/music.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 #ifndef TEST_SOURCE_DIR
 #define TEST_SOURCE_DIR "."

@@ -8,7 +8,7 @@
 
 #include "config/settings.h"
 #include "config/music.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "support/headless_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "screen/grid.h"
 #include "config/settings.h"
 #include "config/music.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "support/cases.h"
 #include "support/case_tables.h"
 #include "support/headless_fixture.h"

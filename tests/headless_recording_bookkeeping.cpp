@@ -79,6 +79,7 @@ class RecordingBookkeeping : public ::testing::TestWithParam<BookCase> {
 protected:
     void SetUp() override {
         reset_play_state();
+        reset_recording();
         SolutionStoreEnabled = 0;
         Settings = SettingsRecord();
         strcpy(LevelDirectory, "/nonexistent");
@@ -121,7 +122,11 @@ TEST_P(RecordingBookkeeping, FollowsTheSteps) {
             PlayMode = PlaybackMode;
             PlaybackAvailable = 0;
             break;
-        case 'C': complete_recording(1); break;
+        case 'C': {
+            FileNotice notice;
+            complete_recording(1, &notice);
+            break;
+        }
         default: record_byte(*s); break;
         }
     }

@@ -16,7 +16,8 @@
 #include "headless/headless.h"
 #include "config/settings.h"
 #include "config/music.h"
-#include "engine/present.h"
+#include "play/play.h"
+#include "present/present.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ protected:
         strcpy(LevelDirectory, dir.c_str());
         std::filesystem::create_directory(dir + "/solu");
         reset_play_state();
+        reset_recording();
         SolutionStoreEnabled = 1;
         Settings = SettingsRecord();
         strcpy(KeyLetters, "kjhl");
@@ -224,7 +226,7 @@ TEST_P(SolutionComplete, StoresOnlyFirstOrBetter) {
     record(std::string(c.keys, 'l').c_str());
     PlayMode = PlaybackMode;
     PlaybackAvailable = 1;
-    complete_recording(7);
+    finish_completion(7);
     std::string expected = c.stored ? std::string(c.keys, 'l') + ")" : (c.oldFile ? c.oldFile : "<missing>");
     EXPECT_EQ(read_file(own(7)), expected);
     EXPECT_EQ(events(PresentEvent::Completion), c.completion);
@@ -241,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SolutionComplete, ::testing::ValuesIn(CompleteCa
 // The stored solution of l, l, j, j, l loads whole and replays to the exit.
 TEST_F(SolutionFiles, StoredSolutionReplaysEveryKey) {
     record("lljjl");
-    complete_recording(1);
+    finish_completion(1);
     EXPECT_EQ(solution_file_size(1), 6);
     RecordPos = 0;
     EXPECT_EQ(read_solution(1), 6);
@@ -257,7 +259,7 @@ TEST_F(SolutionFiles, NoStoreWritesNothing) {
     SolutionStoreEnabled = 0;
     Settings.audio = 0;
     record("ll");
-    complete_recording(8);
+    finish_completion(8);
     EXPECT_EQ(read_file(own(8)), "<missing>");
     EXPECT_EQ(events(PresentEvent::Completion), "0");
     EXPECT_EQ(events(PresentEvent::Sound), "") << "no sound with audio off";

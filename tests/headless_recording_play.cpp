@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/present.h"
+#include "present/present.h"
 #include "support/tempdir.h"
 #include "engine/recording.h"
 #include "platform/platform.h"

@@ -7,6 +7,7 @@
 #include "platform/scripted.h"
 #include "screen/grid.h"
 #include "config/settings.h"
+#include "present/present.h"
 #include "shell/shell.h"
 #include "support/headless_fixture.h"
 #include "support/tempdir.h"
@@ -46,22 +47,16 @@ ScreenOutcome stand_in_play_screen(int *score, int moveLimit) {
 
 class SequenceTest : public TempDirTest {
 protected:
-    ScriptedPlatform script;
+    ScriptedPlatform &script = test_script();
     void SetUp() override {
         TempDirTest::SetUp();
         attempts.clear();
         calls.clear();
-        Game = GameState();
+        reset_engine();
         Sequence = ScreenSequenceState();
-        Settings = SettingsRecord();
         strcpy(LevelDirectory, "./screens");
         strcpy(KeyLetters, "wsad");
-        CurrentScreen = 1;
-        Headless = HeadlessOptions();
-        Headless.log = true;
         Headless.dialogsReadKeys = true;
-        Headless.messagesToStderr = false;
-        platform_use_script(&script);
         for (int n : {1, 5, 6, 12, 200}) add_screen(n);
     }
     void TearDown() override {
@@ -247,6 +242,38 @@ TEST_F(SequenceWithTurnLoopTest, DeathCompletionAndLeaving) {
               (std::vector<std::string>{"quitting the game", "quitting the game"}));
     EXPECT_EQ(shown(PresentEvent::Message), std::vector<std::string>{"Set complete! 0 of 1 solved. Score: " +
                                                                      std::to_string(completedScore)});
+    EXPECT_FALSE(script.ranOut);
+}
+
+// On the last screen of the set, a death taken back with Ctrl-Z on its box and
+// then a completion: the set is complete, and the first screen's music starts
+// once, from the completion.
+TEST_F(SequenceWithTurnLoopTest, CompletionAfterATakenBackDeathEndsTheSet) {
+    std::string file =
+        std::string(40, '#') + "\n#@*X" + std::string(36, '#') + "\n#!" + std::string(38, '#') + "\n";
+    for (int r = 3; r < GridRows; r++) file += std::string(40, '#') + "\n";
+    write_file("screens/screen.1", file + "Mine\n");
+    Settings.midi = 1;
+    ScriptedPlatform &script = test_script();
+    script.type('j');        // onto the mine
+    script.type(CtrlZKey);   // death screen: take the move back
+    script.type_text("ll");  // the diamond, the exit
+    script.type('c');        // completion screen
+    script.type('m');        // the set's box
+    EXPECT_EQ(screen_sequence_pass(play_screen), 0);
+    EXPECT_EQ(shown(PresentEvent::Death), std::vector<std::string>{"an exploding landmine"});
+    EXPECT_EQ(shown(PresentEvent::Message), std::vector<std::string>{"Set complete! 0 of 1 solved. Score: " +
+                                                                     std::to_string(Sequence.score)});
+    EXPECT_EQ(shown(PresentEvent::Music).size(), 1u);
+    EXPECT_EQ(CurrentScreen, 1);
+    EXPECT_EQ(Settings.level, 1);
+    EXPECT_EQ(Sequence.score, 260);
+    EXPECT_TRUE(script.keys.empty());
+
+    script.type(GKEY_ESC);  // quitting screen 1 again
+    script.type(GKEY_ESC);  // death screen: leave
+    EXPECT_EQ(screen_sequence_pass(play_screen), 1);
+    EXPECT_EQ(shown(PresentEvent::Music).size(), 1u);
     EXPECT_FALSE(script.ranOut);
 }
 

@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "screen/grid.h"
 #include "support/headless_fixture.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 namespace {
 

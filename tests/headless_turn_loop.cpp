@@ -11,7 +11,7 @@
 #include "screen/grid.h"
 #include "config/settings.h"
 #include "config/music.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "support/headless_fixture.h"
 #include "support/tempdir.h"
 

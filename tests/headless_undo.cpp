@@ -8,7 +8,7 @@
 #include "config/settings.h"
 #include "engine/recording.h"
 #include "platform/platform.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "play/play.h"
 #include "shell/shell.h"
 #include "support/tempdir.h"
@@ -71,6 +71,18 @@ TEST_F(Undo, CatchingUpDrawsPausesAndPlaysNothingThenRedrawsOnce) {
     for (PresentEvent::Kind kind : {PresentEvent::DrawCell, PresentEvent::Wait, PresentEvent::Sound})
         EXPECT_EQ(count(undone, kind), count(plain, kind)) << "event kind " << kind;
     EXPECT_EQ(count(undone, PresentEvent::Redraw), count(plain, PresentEvent::Redraw) + 1);
+}
+
+TEST_F(Undo, CatchingUpPrintsNothingOnTheConsole) {
+    // A teleport without an arrival point only vanishes, with a console note:
+    // the note belongs to the turn as played, not to each undo after it.
+    load_screen({"@T"});
+    Attempt a = play({'l', ' ', ' ', Z}, 0);
+    size_t notes = 0;
+    for (size_t at = a.out.find("Teleport out of order"); at != std::string::npos;
+         at = a.out.find("Teleport out of order", at + 1))
+        notes++;
+    EXPECT_EQ(notes, 1u) << a.out;
 }
 
 TEST_F(Undo, NothingToTakeBackRingsTheBellAndAPlaybackDeathStays) {

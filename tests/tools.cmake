@@ -3,9 +3,9 @@
 # program case (TOOLS_CASE).
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   file(GLOB TOOLS_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tools_*.cpp)
-  add_executable(tools_tests ${TOOLS_TEST_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/support/headless_fixture.cpp
-    $<TARGET_OBJECTS:delvirk_test_support> ${DELVIRK_CORE_OBJECTS} ${DELVIRK_HEADLESS_OBJECTS})
-  target_link_libraries(tools_tests delvirk_tools GTest::gtest GTest::gtest_main m)
+  delvirk_headless_executable(tools_tests ${TOOLS_TEST_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/support/headless_fixture.cpp
+    $<TARGET_OBJECTS:delvirk_test_support>)
+  target_link_libraries(tools_tests delvirk_tools GTest::gtest GTest::gtest_main)
   target_include_directories(tools_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   gtest_discover_tests(tools_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS tools)

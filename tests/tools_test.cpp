@@ -3,10 +3,12 @@
 // back through the game's own turn loop.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "check.h"
+#include "config/settings.h"
 #include "events.h"
 #include "search.h"
 #include "sim.h"
@@ -71,6 +73,10 @@ TEST(ScreenChecker, FindsEachProblemAtItsPlace) {
         {"no name", screen_text({"#@ * X#"}, "", "#"), {"17:1 the screen has no name"}},
         {"a limit that is no positive number", screen_text({"#@ * X#"}, "0"), {"18:1 the move limit '0'"}},
         {"a limit with letters", screen_text({"#@ * X#"}, "12a"), {"18:1 the move limit '12a'"}},
+        {"the largest limit the game keeps", screen_text({"#@ * X#"}, "32767"), {}},
+        {"a limit the game would cut",
+         screen_text({"#@ * X#"}, "99999"),
+         {"18:1 the move limit 99999 is above 32767"}},
         {"a line after the limit",
          screen_text({"#@ * X#"}, "40") + "more\n",
          {"19:1 a line after the move limit"}},
@@ -138,7 +144,7 @@ protected:
         load_screen(rows_, '#');
         std::string error;
         ASSERT_TRUE(sim.set_up(limit, &error)) << error;
-        sim.set_logging(false);
+        Headless.log = false;  // a search plays many turns: nothing is kept of their drawing
     }
     // The keys played by the game's own turn loop from a fresh start.
     Attempt replay(const std::string &keys) {
@@ -263,6 +269,12 @@ TEST_F(Solver, TracesWhatEachKindOfMoveSetsOff) {
         {{"#@T  X", "####A#"}, "l", {"teleport"}},
         {{"#S+##@ #"}, " ", {"cage catch"}},
         {{"#@C #"}, "l", {"time capsule"}},
+        {{"#>@ ^#", "## ###"}, "j", {"arrow flies", "balloon popped by an arrow"}},
+        // The push crushes the monster; the boulder then falls onto a bomb in
+        // the same turn, which kills nothing.
+        {{"#@OM #", "### ##", "###B##"},
+         "l",
+         {"bomb blast", "boulder falls", "monster crushed by a push", "push boulder"}},
     };
     for (const TraceCase &c : cases) {
         start(c.rows);
@@ -271,6 +283,19 @@ TEST_F(Solver, TracesWhatEachKindOfMoveSetsOff) {
         for (const auto &e : t.counts) got.push_back(e.first);
         EXPECT_EQ(got, c.events) << c.rows[0] << " keys '" << c.keys << "'";
         for (const auto &e : t.counts) EXPECT_EQ(e.second, 1) << c.rows[0] << ": " << e.first;
+        // The events come from the rules, not from what is drawn or heard: the
+        // same trace with the presentation logging every call and the sound on.
+        Headless.log = true;
+        Settings.audio = 1;
+        tools::Trace seen = tools::trace_solution(sim, c.keys);
+        Headless.log = false;
+        Settings.audio = 0;
+        ASSERT_EQ(seen.turns.size(), t.turns.size()) << c.rows[0];
+        for (size_t i = 0; i < t.turns.size(); i++) {
+            EXPECT_EQ(seen.turns[i].events, t.turns[i].events) << c.rows[0];
+            // What the tools ask a Sim: did the last step raise it?
+            EXPECT_EQ(seen.turns[i].raised, t.turns[i].raised) << c.rows[0];
+        }
     }
     // A whole solution: the turns in which something happened, and the end.
     start({"#@O  *X#", "### ####"});
@@ -281,6 +306,27 @@ TEST_F(Solver, TracesWhatEachKindOfMoveSetsOff) {
     EXPECT_EQ(t.turns[0].turn, 1);
     EXPECT_EQ(t.turns[0].events, (std::vector<std::string>{"push boulder", "boulder falls"}));
     EXPECT_EQ(tools::element_summary(sim.start()), "*1 X1 O1");
+    // A Sim answers for the step it played last.
+    sim.restore(sim.start());
+    sim.step('l');
+    EXPECT_TRUE(sim.raised(EventPushBoulder));
+    EXPECT_TRUE(sim.raised(EventBoulderFalls));
+    EXPECT_FALSE(sim.raised(EventBombBlast));
+    sim.step('l');
+    EXPECT_FALSE(sim.raised(EventPushBoulder));
+}
+
+// A command line names events by short words: each kind has its own, without
+// spaces, and the name gives the kind back.
+TEST(EventNames, EachKindHasItsOwnWord) {
+    std::set<std::string> seen;
+    for (int k = 0; k < WorldEventKinds; k++) {
+        const std::string name = tools::event_name((WorldEventKind)k);
+        EXPECT_EQ(name.find_first_of(" ,"), std::string::npos) << name;
+        EXPECT_TRUE(seen.insert(name).second) << name;
+        EXPECT_EQ(tools::event_kind_named(name), k) << name;
+    }
+    EXPECT_EQ(tools::event_kind_named("push boulder"), -1);
 }
 
 }  // namespace

@@ -111,8 +111,9 @@ const char *key_letters_problem(const char *letters) {
     if (strlen(letters) != 4) return "it must hold exactly four characters";
     for (int i = 0; i < 4; i++) {
         unsigned char c = (unsigned char)letters[i];
-        if (c <= ' ' || c >= 127) return "each must be a printable ASCII character other than the space";
-        if (c == 'S' || c == 'R' || c == ')') return "S, R and ) are command keys";
+        if (c < ' ' || c >= 127 || c == KEY_WAIT)
+            return "each must be a printable ASCII character other than the space";
+        if (key_has_own_meaning(c)) return "S, R and ) are command keys";
         for (int j = 0; j < i; j++)
             if (letters[j] == letters[i]) return "the four must all be different";
     }

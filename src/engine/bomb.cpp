@@ -9,9 +9,10 @@
 // chained blast and the sweeps nest like the rest of the settling.
 #include "engine/physics.h"
 
+#include "engine/events.h"
 #include "engine/state.h"
 #include "screen/grid.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 // Four sweeps from the corners of the block cover the 24 cells around the
 // bomb's own cell.
@@ -24,13 +25,19 @@ const BlastSweep BlastSweepTable[BlastSweeps] = {
 };
 // clang-format on
 
-void blast_start(int x, int y) { set_cell(x, y, ' '); }
+void blast_start(int x, int y) {
+    raise_event(EventBombBlast, x, y);
+    set_cell(x, y, ' ');
+}
 
 int blast_visit(int cx, int cy, int *hits) {
     if (!in_field(cx, cy) || cell_at(cx, cy) == '#') return BlastSkipped;
     const char c = cell_at(cx, cy);
     if (c == '@') *hits += 1;
+    if (c == '=') raise_event(EventWallBroken, cx, cy);
+    if (c == '*') raise_event(EventDiamondDestroyed, cx, cy);
     if (c == 'M') {
+        raise_event(EventMonsterKilled, cx, cy, 'B');
         Game.monsterX = -2;
         Game.monsterY = -2;
     }

@@ -6,13 +6,14 @@
 // the cells around are handed to the physics to settle; every kill result adds
 // to Game.killed. Keeps no state of its own.
 #include "engine/explorer.h"
+#include "engine/events.h"
 #include "engine/physics.h"
 #include "engine/recording.h"
 #include "engine/state.h"
 #include "platform/platform.h"
 #include "screen/grid.h"
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void step_in(int x, int y, int tx, int ty) {
 // A pushed boulder, arrow or thingy landing on the big monster crushes it.
 void crush_monster_at(int bx, int by) {
     if (cell_at(bx, by) != 'M') return;
+    raise_event(EventMonsterCrushed, bx, by);
     set_cell(bx, by, ' ');
     Game.monsterX = Game.monsterY = -1;
     add_score(100);
@@ -45,6 +47,11 @@ void crush_monster_at(int bx, int by) {
 
 // Moves the explorer to (tx, ty) and the pushed symbol to (bx, by).
 void push_cells(int x, int y, int tx, int ty, int bx, int by, char pushed) {
+    const WorldEventKind kind = pushed == 'O'   ? EventPushBoulder
+                                : pushed == '^' ? EventPushBalloon
+                                : pushed == '~' ? EventPushThingy
+                                                : EventPushArrow;
+    raise_step_event(kind, tx, ty, bx, by, pushed);
     set_cell(bx, by, pushed);
     set_cell(x, y, ' ');
     set_cell(tx, ty, '@');
@@ -111,17 +118,18 @@ void push_thingy(int x, int y, int tx, int ty) {
 void teleport(int x, int y, int tx, int ty) {
     set_cell(tx, ty, ' ');
     if (Game.arrivalX == -1) {
-        console_out("Teleport out of order");
+        console_note("Teleport out of order");
         return;
     }
     set_cell(x, y, ' ');
+    raise_event(EventTeleport, Game.arrivalX, Game.arrivalY);
     Game.explorerX = Game.placedX = Game.arrivalX;
     Game.explorerY = Game.placedY = Game.arrivalY;
     set_cell(Game.arrivalX, Game.arrivalY, '@');
     add_score(20);
     show_score(Game.score);
     if (!teleport_left()) mark_arrival_cell(-1, -1);
-    draw_grid(ScreenGrid);
+    draw_grid(ScreenGrid, CurrentScreen);
     Game.teleported = 1;
     Game.killed += settle_cell(tx, ty);
     // Around the origin: the first kill stops the series.
@@ -139,15 +147,11 @@ void draw_open_exits(void) {
             if (ScreenGrid[r][c] == 'X') draw_cell(r, c, 'X');
 }
 
+// The world's part of a completion; the turn loop does the rest (the
+// recording's end, the solution file and its box, the next level's music).
 void complete_screen(void) {
     add_score(250);
     show_score(Game.score);  // the status agrees with the score the boxes report
-    const int screen = CurrentScreen;
-    complete_recording(screen);
-    // After the last screen of the set the game goes on at its first screen, with
-    // that screen's music.
-    Settings.level = screen_file_exists(screen + 1) ? screen + 1 : 1;
-    if (Settings.midi) start_music();
 }
 
 }  // namespace
@@ -159,6 +163,7 @@ int move_explorer(void) {
     // A time capsule is taken first and then entered as dust; its cell is not
     // drawn as dust, the explorer is drawn there at once.
     if (cell_at(tx, ty) == 'C') {
+        raise_event(EventTimeCapsule, tx, ty);
         set_cell(tx, ty, ':');
         add_score(4);
         sound(TimeCapsule);

@@ -10,11 +10,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/events.h"
 #include "engine/physics.h"
 #include "engine/state.h"
 #include "screen/grid.h"
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 MonsterListRecord MonsterList;
 int MonsterAllocationsAllowed = -1;
@@ -116,6 +117,7 @@ void move_baby(BabyMonster *n, int &kills) {
         n->under = ' ';
     }
     if (n->under == '+') {
+        raise_event(EventCageCatch, n->x, n->y);
         Game.score += 20;
         show_score(Game.score);
         effect(MonsterCaged);

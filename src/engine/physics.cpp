@@ -23,11 +23,12 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/events.h"
 #include "engine/state.h"
 #include "platform/platform.h"
 #include "screen/grid.h"
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 int InMotion = 0;
 
@@ -42,16 +43,22 @@ struct Mover {
     int stepSound;       // -1: silent
     const char *killText;
     int killSound;
+    // What its step is: straight on, past a boulder, past a deflector.
+    WorldEventKind straight, pastBoulder, deflected;
 };
 
 enum { Boulder, LeftArrow, RightArrow, Balloon, MoverCount };
 
 // clang-format off
 const Mover Movers[MoverCount] = {
-    {'O', 0, 1, " MB", true, BoulderStep, "a falling boulder", BoulderHit},
-    {'<', -1, 0, " ^MB", true, ArrowStep, "a speeding arrow", ArrowHit},
-    {'>', 1, 0, " ^MB", true, ArrowStep, "a speeding arrow", ArrowHit},
-    {'^', 0, -1, " ", false, -1, nullptr, -1},
+    {'O', 0, 1, " MB", true, BoulderStep, "a falling boulder", BoulderHit,
+     EventBoulderFalls, EventBoulderRolls, EventBoulderDeflected},
+    {'<', -1, 0, " ^MB", true, ArrowStep, "a speeding arrow", ArrowHit,
+     EventArrowFlies, EventArrowGlances, EventArrowDeflected},
+    {'>', 1, 0, " ^MB", true, ArrowStep, "a speeding arrow", ArrowHit,
+     EventArrowFlies, EventArrowGlances, EventArrowDeflected},
+    {'^', 0, -1, " ", false, -1, nullptr, -1,
+     EventBalloonRises, EventBalloonPasses, EventBalloonDeflected},
 };
 // clang-format on
 
@@ -90,7 +97,8 @@ void show_step() {
     wait_ms(Settings.pause1);
 }
 
-void kill_monster_at(int x, int y) {
+void kill_monster_at(int x, int y, char by) {
+    raise_event(EventMonsterKilled, x, y, by);
     Game.monsterX = -2;
     Game.monsterY = -2;
     set_cell(x, y, ' ');
@@ -108,6 +116,21 @@ bool passes_gate(char e) {
     case 'B': return true;
     default: return false;
     }
+}
+
+// A mover's step from S to L past E, the cell in its way: straight on when L
+// is E, else past the boulder or deflector E holds. An arrow landing on a
+// balloon pops it.
+void raise_step(const Mover &m, int ex, int ey, int sx, int sy, int lx, int ly) {
+    const bool pops = m.symbol != 'O' && m.symbol != '^' && cell_at(lx, ly) == '^';
+    const char passed = cell_at(ex, ey);
+    const bool deflector = passed == '/' || passed == '\\';
+    if (lx == ex && ly == ey)
+        raise_step_event(m.straight, sx, sy, lx, ly, m.symbol);
+    else
+        raise_step_event(deflector ? m.deflected : m.pastBoulder, sx, sy, lx, ly,
+                         deflector ? passed : m.symbol);
+    if (pops) raise_event(EventBalloonPopped, lx, ly, m.symbol);
 }
 
 enum { NoLanding = -128 };
@@ -251,7 +274,7 @@ Outcome look_at(std::size_t at, int r) {
                 return done(1);
             }
             if (cell_at(nx, ny) == 'M') {
-                kill_monster_at(nx, ny);
+                kill_monster_at(nx, ny, m.symbol);
                 draw(nx, ny, ' ');
                 effect(MonsterKilled);
             }
@@ -303,7 +326,7 @@ Outcome movers_from(std::size_t at) {
         if (m.kills) InMotion = 1;
         set_cell(sx, sy, ' ');
         if (cell_at(lx, ly) == 'M') {
-            kill_monster_at(lx, ly);
+            kill_monster_at(lx, ly, m.symbol);
             effect(MonsterKilled);
         }
         if (cell_at(lx, ly) == 'B') {
@@ -313,6 +336,7 @@ Outcome movers_from(std::size_t at) {
             f.pc = MoverBlast;
             return call(frame(Blast, lx, ly));
         }
+        raise_step(m, x, y, sx, sy, lx, ly);
         set_cell(lx, ly, m.symbol);
         draw(sx, sy, ' ');
         draw(lx, ly, m.symbol);
@@ -335,6 +359,7 @@ Outcome thingy_push(std::size_t at) {
             const int tx = x + p.tx, ty = y + p.ty, px = x + p.px, py = y + p.py;
             if (!in_field(tx, ty) || !in_field(px, py)) continue;
             if (cell_at(tx, ty) != '~' || cell_at(px, py) != p.pusher) continue;
+            raise_step_event(EventThingyMoved, tx, ty, x, y, p.pusher);
             set_cell(x, y, '~');
             set_cell(tx, ty, p.pusher);
             set_cell(px, py, ' ');

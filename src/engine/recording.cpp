@@ -1,15 +1,17 @@
 // recording.cpp: the move recording, its end markers and the solution files.
 //
 // Owns RecordBuffer, RecordPos, RecordEnd, PlayMode, PlaybackAvailable and
-// SolutionStoreEnabled. The turn loop moves RecordPos back to the start at every
-// set-up, switches PlayMode to playback for F5 and sets PlaybackAvailable after
-// F5 and after a load; every other change happens here. The buffer holds
-// movement letters in their canonical form (see recording.h).
+// SolutionStoreEnabled. Outside this file only the turn's side changes them:
+// the set-up moves RecordPos back to the start and a stopped playback returns
+// to keyboard mode (engine/turn.cpp); the turn loop (play/play.cpp) switches to
+// playback for F5, offers a playback after a load, and on undo moves RecordPos
+// and RecordEnd back to a turn's start or puts the whole recording back as it
+// was before a death; the game's start and the replay tool choose the mode. The
+// buffer holds movement letters in their canonical form (see recording.h).
 #include "engine/recording.h"
 
 #include "config/settings.h"
-#include "engine/present.h"
-#include "engine/state.h"
+#include "present/present.h"
 #include "platform/atomic_file.h"
 #include "platform/platform.h"
 #include "platform/regular_file.h"
@@ -59,7 +61,7 @@ int place_marker(int index) {
 }
 
 bool kept_in_file(char b) {
-    return b == 'h' || b == 'j' || b == 'k' || b == 'l' || b == ' ' || b == EndMarker;
+    return b == 'h' || b == 'j' || b == 'k' || b == 'l' || b == KEY_WAIT || b == EndMarker;
 }
 
 }  // namespace
@@ -78,7 +80,7 @@ int record_byte(char b) {
     if (PlaybackAvailable) {
         // The recording F5 would play is being overwritten.
         PlaybackAvailable = 0;
-        draw_key_bar();
+        draw_key_bar(PlaybackAvailable);
     }
     return 1;
 }
@@ -120,7 +122,7 @@ void end_playback_at_marker(void) {
     RecordEnd = RecordPos;
 }
 
-void complete_recording(int screenNumber) {
+int complete_recording(int screenNumber, FileNotice *notice) {
     PlayMode = KeyboardMode;
     PlaybackAvailable = 0;
     int oldSize = solution_file_size(screenNumber);
@@ -141,14 +143,15 @@ void complete_recording(int screenNumber) {
     // A recording that filled the buffer has lost keys (the marker took the
     // last one's place): its file would not replay the completion, so none is
     // stored, and the box says why.
-    if (kind != SolutionKept && recordingTooLong) {
-        completion_screen(SolutionTooLong, Game.movesMade, shipped_solution_moves(screenNumber));
-        return;
-    }
+    if (kind != SolutionKept && recordingTooLong) return SolutionTooLong;
     // The completion text says the solution is saved: it is shown only when it
-    // is (a failed write shows its own box); every completed screen gets a box.
-    if (kind != SolutionKept && SolutionStoreEnabled && write_solution(screenNumber) != 0) return;
-    completion_screen(kind, Game.movesMade, shipped_solution_moves(screenNumber));
+    // is (a failed write fills the notice instead).
+    if (kind != SolutionKept && SolutionStoreEnabled) {
+        char name[FileNameSize];
+        solution_file_name(name, sizeof name, screenNumber);
+        write_solution_file(name, notice);
+    }
+    return kind;
 }
 
 void solution_file_name(char *buffer, int size, int n) {
@@ -158,18 +161,7 @@ void solution_file_name(char *buffer, int size, int n) {
         snprintf(buffer, size, "%s/solu/path.%d", LevelDirectory, n);
 }
 
-// The screen's own file for n > 0, else the name the player types at the prompt.
-static void choose_solution_name(char *name, int n, void (*ask)(char *)) {
-    if (n > 0)
-        solution_file_name(name, FileNameSize, n);
-    else
-        ask(name);
-}
-
-int write_solution(int n) {
-    char name[FileNameSize];
-    choose_solution_name(name, n, ask_save_solution_name);
-    if (n < 1 && PromptCancelled) return -1;  // the prompt was left with ESC: nothing is written
+int write_solution_file(const char *name, FileNotice *notice) {
     std::string bytes;
     int end = RecordEnd < RecordBufferSize ? RecordEnd : RecordBufferSize;
     for (int i = 0; i < end; i++)
@@ -177,19 +169,17 @@ int write_solution(int n) {
     // The old file is replaced only by a complete new one.
     char reason[WriteReasonSize];
     if (write_file_atomically(name, bytes.data(), bytes.size(), 0644, reason) != 0) {
-        char text[FileNameSize + WriteReasonSize + 40];
-        snprintf(text, sizeof text, "Solution not saved in %s: %s", name, reason);
-        console_err("%s\n", text);
-        message_box(text);
+        set_notice(notice, FileNotice::Failure, "Solution not saved in %s: %s", name, reason);
         return -1;
     }
     return 0;
 }
 
-int read_solution_file(const char *path, int ownFile) {
+int read_solution_file(const char *path, int ownFile, FileNotice *notice) {
     FILE *f = open_regular_file(path);
     if (!f) {
-        message_box(ownFile ? "No solution file available yet." : "File cannot be opened for reading.");
+        set_notice(notice, FileNotice::MessageBox, "%s",
+                   ownFile ? "No solution file available yet." : "File cannot be opened for reading.");
         return -1;
     }
     // The file goes into a buffer of its own and replaces the recording only
@@ -200,35 +190,24 @@ int read_solution_file(const char *path, int ownFile) {
     bool failed = ferror(f) != 0;
     fclose(f);
     if (failed) {
-        message_box("Read error on file.");
+        set_notice(notice, FileNotice::MessageBox, "Read error on file.");
         return -1;
     }
     if (count == 0) {
-        message_box("File empty.");
+        set_notice(notice, FileNotice::MessageBox, "File empty.");
         return -1;
     }
     for (size_t i = 0; i < count; i++) {
         if (!kept_in_file(loaded[i])) {
-            char text[80];
-            snprintf(text, sizeof text, "Not a solution file: byte %zu is not a move.", i + 1);
-            message_box(text);
+            set_notice(notice, FileNotice::MessageBox, "Not a solution file: byte %zu is not a move.", i + 1);
             return -1;
         }
     }
     memcpy(RecordBuffer, loaded.data(), RecordBufferSize);
-    char text[40];
-    snprintf(text, sizeof text, "Read in %d moves.", (int)count);
-    show_status_notice(text);
+    set_notice(notice, FileNotice::StatusNotice, "Read in %d moves.", (int)count);
     RecordBuffer[count] = EndMarker;
     RecordEnd = (int)count;
     return (int)count;
-}
-
-int read_solution(int n) {
-    char name[FileNameSize];
-    choose_solution_name(name, n, ask_load_solution_name);
-    if (n < 1 && PromptCancelled) return -1;  // the prompt was left with ESC: nothing is read
-    return read_solution_file(name, n > 0);
 }
 
 void shipped_solution_name(char *buffer, int size, int n) {
@@ -264,4 +243,13 @@ int solution_file_size(int n) {
     if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     // A size beyond int (a sparse file, say) is held at its limit.
     return st.st_size > INT_MAX ? INT_MAX : (int)st.st_size;
+}
+
+void reset_recording(void) {
+    if (!RecordBuffer) allocate_record_buffer();
+    memset(RecordBuffer, 0, RecordBufferSize);
+    RecordPos = 0;
+    RecordEnd = 0;
+    PlayMode = KeyboardMode;
+    PlaybackAvailable = 0;
 }

@@ -11,7 +11,7 @@
 // movement letter into its canonical letter and play_next_byte turns it back, so
 // recordings and solution files keep their moves under any movement keys.
 //
-// RecordEnd is one past the last byte that write_solution writes:
+// RecordEnd is one past the last byte that write_solution_file writes:
 //  - after a recorded byte, RecordPos (the recording ends with its newest key);
 //  - after an end marker was placed (restart, death, completion), one past the
 //    marker, so a written file replays exactly what F5 would replay;
@@ -21,9 +21,11 @@
 // Every end marker lies inside the buffer: a marker that would go past its end
 // goes on its last byte, one that would go before its start on its first byte.
 #pragma once
+#include "platform/platform.h"
+#include "screen/notice.h"
 
 enum { RecordBufferSize = 8192, SolutionReadMax = RecordBufferSize - 1 };
-enum { EndMarker = ')' };
+enum { EndMarker = KEY_END_MARKER };
 enum { KeyboardMode = 1, PlaybackMode = 2 };
 
 extern char *RecordBuffer;        // RecordBufferSize bytes, allocated at start-up
@@ -35,6 +37,9 @@ extern int SolutionStoreEnabled;  // 0 in the replay tool: completions write no 
 
 // Allocates RecordBuffer (zeroed) and puts RecordEnd at its start.
 void allocate_record_buffer(void);
+// The recording as a run starts: an empty buffer (allocated if need be), keyboard
+// mode, nothing to play back. SolutionStoreEnabled is the caller's.
+void reset_recording(void);
 
 // Keyboard mode: call once for every key that is recorded, with the typed
 // movement letter (one of KeyLetters, cursor keys already turned into theirs) or
@@ -77,39 +82,33 @@ void end_playback_at_marker(void);
 // PlaybackAvailable := 0, the end marker right after the last key (RecordPos
 // stays on it), the ScreenCompleted sound when audio is on. The keys of the
 // attempt followed by the marker become the screen's solution file when there
-// is none (first-solution message) or when the old file's size - 5 is above the
-// number of keys (better-solution message); otherwise nothing is written or
-// shown. The message follows only a file that was written: a failed write shows
-// its own box instead. A recording that filled the buffer (it lost keys, so its
-// file would not replay) is never stored; the completion box says so
-// (SolutionTooLong). With SolutionStoreEnabled 0 no file is written, the
-// messages are the same.
-void complete_recording(int screenNumber);
+// is none (FirstSolution) or when the old file's size - 5 is above the number
+// of keys (BetterSolution); otherwise nothing is written (SolutionKept). A
+// recording that filled the buffer (it lost keys, so its file would not
+// replay) is never stored (SolutionTooLong). Returns the completion box's kind;
+// a failed write fills *notice instead, and then no box is to be shown. With
+// SolutionStoreEnabled 0 no file is written, the kinds are the same. The
+// solution files never show anything themselves: the turn loop shows the box
+// or the notice.
+int complete_recording(int screenNumber, FileNotice *notice);
 
-// Solution files: n > 0 the screen's own file "<LevelDirectory>/solu/path.<n>",
-// n < 1 a name asked for with the solution prompts.
-// Writes RecordBuffer up to RecordEnd, canonical letters, spaces and markers
-// only, replacing the old file only once the new one is complete; a new file
-// gets rw-r--r-- (less the umask). Returns 0, or -1 after the box (and the
-// line on stderr) "Solution not saved in <name>: <the system's reason>". A
-// cancelled name prompt writes nothing and returns -1 without a box.
-int write_solution(int n);
-// Loads a solution file into RecordBuffer: -1 (with its message box, buffer
-// unchanged) when nothing was loaded, else the number of bytes read. The turn
-// loop sets PlaybackAvailable := 1 and redraws the key bar on a result >= 0.
-int read_solution(int n);
-// The loading behind read_solution, for a file named by path: up to
+// Writes RecordBuffer up to RecordEnd to the file name, canonical letters,
+// spaces and markers only, replacing the old file only once the new one is
+// complete; a new file gets rw-r--r-- (less the umask). Returns 0, or -1 with
+// the Failure notice "Solution not saved in <name>: <the system's reason>".
+int write_solution_file(const char *name, FileNotice *notice);
+// The loading of a solution file named by path: up to
 // SolutionReadMax bytes are read into a buffer of its own; only when the read
 // succeeded, gave at least one byte and every byte is one the game records
 // (k, j, h, l, space, the end marker) does it replace RecordBuffer (zeroed
-// beyond the bytes), "Read in %d moves." is shown, the end marker goes after
-// them, RecordEnd := their count and the count is returned. Otherwise the box
-// "Read error on file.", "File empty." or "Not a solution file: byte N is not
-// a move." and -1, with the recording unchanged. Only a regular file is read.
+// beyond the bytes), the status notice "Read in %d moves.", the end marker goes
+// after them, RecordEnd := their count and the count is returned. Otherwise the
+// box notice "Read error on file.", "File empty." or "Not a solution file:
+// byte N is not a move." and -1, with the recording unchanged. Only a regular file is read.
 // RecordPos, PlayMode and PlaybackAvailable do not change. ownFile chooses the
 // message for a file that cannot be opened: 1 "No solution file available
 // yet.", 0 "File cannot be opened for reading.".
-int read_solution_file(const char *path, int ownFile);
+int read_solution_file(const char *path, int ownFile, FileNotice *notice);
 // The size in bytes of the screen's own solution file (held at INT_MAX); 0 when
 // there is none or it is not a regular file.
 int solution_file_size(int n);

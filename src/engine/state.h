@@ -62,10 +62,13 @@ bool is_letter(int key);
 // The explorer's target for a key: one cell in the letter's direction, or his own
 // cell for any other key and at the edge of the field.
 void aim(int key);
-// A move turn for a key that is no command: the explorer's move, the moves
-// left, the teleport's arrival and the monsters. Returns 1 when the screen was
-// completed, else 0.
-int move_turn(int key);
+// One turn of the world for a key that is no command, the only way one is
+// played (the turn loop, the undo's catch-up and the tools all come here): the
+// move the key uses when usesMove (a key the turn loop read has used its move
+// as it was read), the aim, the explorer's move, the moves left, the
+// teleport's arrival and the monsters. Game.killed starts the turn at 0 and
+// holds its kill result after it. Returns 1 when the screen was completed, else 0.
+int world_turn(int key, bool usesMove);
 
 // Keys next_key has returned in the running attempt, typed or played.
 extern int AttemptKeys;
@@ -74,6 +77,13 @@ extern int AttemptKeys;
 // tool's --trace sets it).
 extern void (*MoveTurnHook)(int key);
 
-// Puts GameState, the grid and its name, the MonsterList, the recording and the
-// view back to how a run starts (the settings are the caller's).
+// Puts GameState, the grid and its name, the MonsterList and the events raised
+// back to how a run starts.
 void reset_play_state(void);
+// Begins a run without a display or a keyboard: every owner's state as a run
+// starts (the play state, the recording, the presentation's shared state), the
+// settings at their defaults with no pauses, no solution store, screen 1, the
+// letters kjhl, and the keys from the script, emptied. The presentation's own
+// options (headless/) are the caller's.
+struct ScriptedPlatform;
+void begin_headless_run(ScriptedPlatform *script);

@@ -12,9 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include "config/settings.h"
+#include "engine/events.h"
 #include "engine/explorer.h"
 #include "engine/monsters.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "engine/recording.h"
 #include "platform/platform.h"
 #include "screen/grid.h"
@@ -109,8 +110,9 @@ void redraw_attempt(void) {
         mark_arrival_cell(Game.arrivalX, Game.arrivalY);
     else
         mark_arrival_cell(-1, -1);
-    redraw_screen(Game.movesLeft, CurrentScreen, Game.score, Game.diamondsCollected, Game.diamondsNeeded,
-                  ScreenGrid);
+    follow_target(Game.explorerX, Game.explorerY);
+    redraw_screen(ScreenPicture{Game.movesLeft, CurrentScreen, Game.score, Game.diamondsCollected,
+                                Game.diamondsNeeded, PlaybackAvailable, ScreenGrid, ScreenName});
     // Where a screen has no limit, the moves item counts the moves made.
     if (Game.movesLeft < 0) show_moves_made(Game.movesMade);
     Game.targetX = Game.explorerX;
@@ -152,7 +154,7 @@ KeyResult played_key(int *key) {
     }
     int b = play_next_byte();
     wait_ms(Settings.pause2);
-    if (b != ' ' && b != EndMarker && b != 0) use_move();
+    if (b != KEY_WAIT && b != EndMarker && b != 0) use_move();
     if (b == 0) b = EndMarker;
     *key = b;
     return GotKey;
@@ -182,6 +184,7 @@ void aim(int key) {
     if (key == (unsigned char)KeyLetters[2] && Game.explorerX > 0) Game.targetX--;
     if (key == (unsigned char)KeyLetters[1] && Game.explorerY < GridRows - 1) Game.targetY++;
     if (key == (unsigned char)KeyLetters[0] && Game.explorerY > 0) Game.targetY--;
+    follow_target(Game.targetX, Game.targetY);
 }
 
 namespace {
@@ -202,6 +205,7 @@ void finish_move_turn(void) {
     if (Game.teleported == 1) {
         Game.targetX = Game.explorerX;
         Game.targetY = Game.explorerY;
+        follow_target(Game.targetX, Game.targetY);
         draw_cell(Game.explorerY, Game.explorerX, '@');
         if (Settings.audio) play_sound(TeleportArrival);
         Game.teleported = 0;
@@ -211,7 +215,11 @@ void finish_move_turn(void) {
 
 }  // namespace
 
-int move_turn(int key) {
+int world_turn(int key, bool usesMove) {
+    if (usesMove) use_move();
+    Game.killed = 0;
+    WorldEvents.raised = 0;
+    aim(key);
     if (move_explorer()) return 1;
     finish_move_turn();
     if (MoveTurnHook) MoveTurnHook(key);

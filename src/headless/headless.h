@@ -1,4 +1,4 @@
-// headless.h: the presentation and sound of the headless build (engine/present.h
+// headless.h: the presentation and sound of the headless build (present/present.h
 // without the library), which draw and play nothing. They can keep a log of the
 // calls, so that tests can check the order of drawing, refreshing and sounds,
 // and they answer dialogs themselves.
@@ -52,15 +52,19 @@ struct HeadlessOptions {
     bool messagesToStderr = true;  // message boxes also print on stderr
     int yesNoAnswer = 0;           // yes_no_box's answer when it reads no key
     int deathAnswer = 1;           // death_screen's answer when it reads no key
-    int optionsReload = 0;         // options_menu sets ReloadScreen to this
-    int optionsLevel = 0;          // and, when not 0, the level setting to this
+    // The replay tool's box: the next key answers it at once, Ctrl-Z taking
+    // the end back and any other key (or none left) ending the attempt there.
+    bool deathBoxTakesTheNextKey = false;
+    int optionsReload = 0;  // options_menu returns this
+    int optionsLevel = 0;   // and, when not 0, the level setting to this
 };
 
 extern HeadlessOptions Headless;
 
 // The prompts' text field: the scripted answer, or with dialogsReadKeys the
-// game's editing rules (text_field_step) without the drawing.
-void read_text_field(char *buffer, int max, int x, int y, int colour);
+// game's editing rules (text_field_step) without the drawing; false when the
+// field was left with ESC (an answer of ESC alone, or the key).
+bool read_text_field(char *buffer, int max, int x, int y, int colour);
 
 // Puts the headless options back to their defaults and empties the log.
 void reset_headless(void);

@@ -331,3 +331,19 @@ void platform_set_signal_handler(void (*handler)(void)) {
 }
 
 int platform_signal_pending(void) { return signalRequested; }
+
+bool key_has_own_meaning(int key) {
+    return key == KEY_SAVE || key == KEY_RESTORE || key == KEY_END_MARKER || key == KEY_WAIT;
+}
+
+bool key_touches_files(int key) {
+    switch (key) {
+    case KEY_LOAD_OWN_SOLUTION:
+    case KEY_SHOW_SHIPPED_SOLUTION:
+    case KEY_LOAD_SOLUTION:
+    case KEY_WRITE_RECORDING:
+    case KEY_RESTORE:
+    case KEY_SAVE: return true;
+    default: return false;
+    }
+}

@@ -31,6 +31,28 @@ enum GameKey {
 // PC scan code of Delete, as read_key_byte delivers it after a zero byte.
 enum { SCAN_DELETE = 83 };
 
+// The keys with a meaning of their own in play, one table for the turn loop's
+// command keys, the movement letters' check, the recording and the tools: the
+// command keys that open a prompt or touch a file, the undo key, and the two
+// bytes a recording holds besides the movement letters (the wait and the end
+// marker, which is also a key that ends a playback).
+enum PlayKey {
+    KEY_LOAD_OWN_SOLUTION = 12,      // Ctrl-L
+    KEY_SHOW_SHIPPED_SOLUTION = 16,  // Ctrl-P
+    KEY_LOAD_SOLUTION = 18,          // Ctrl-R
+    KEY_WRITE_RECORDING = 23,        // Ctrl-W
+    KEY_UNDO = 26,                   // Ctrl-Z
+    KEY_RESTORE = 'R',
+    KEY_SAVE = 'S',
+    KEY_WAIT = ' ',
+    KEY_END_MARKER = ')',
+};
+// Keys no movement letter may be: S, R, the end marker and the wait.
+bool key_has_own_meaning(int key);
+// Keys that open a file-name prompt or read or write a file: Ctrl-L, Ctrl-P,
+// Ctrl-R, Ctrl-W, R and S.
+bool key_touches_files(int key);
+
 // Is a key waiting? Does not take it.
 int key_waiting(void);
 // Waits for one whole key and returns its game key code.

@@ -9,6 +9,7 @@
 // this layer shows what it reports.
 #include "play/play.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,7 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "engine/recording.h"
 #include "engine/savegame.h"
 #include "engine/snapshot.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-enum { CtrlL = 12, CtrlP = 16, CtrlR = 18, CtrlW = 23, CtrlZ = CtrlZKey };
-
 // Undo: the world at the point undo goes back to (the attempt's start, or the
 // game restored since), and every world turn after it. The engine is
 // deterministic, so the world before the last turn is the base with all the
@@ -34,7 +33,7 @@ enum { CtrlL = 12, CtrlP = 16, CtrlR = 18, CtrlW = 23, CtrlZ = CtrlZKey };
 // turns: no copy of the world per turn is needed.
 struct UndoTurn {
     int key;          // as the turn's move got it
-    int movesUsed;    // what reading the key took from the moves left
+    int movesUsed;    // what reading the key took from the moves left: 0 or 1
     int recordPos;    // the recording before the key
     int attemptKeys;  // keys of the attempt before it
     int movesMade;    // the moves made before it
@@ -53,8 +52,8 @@ struct UndoState {
 UndoState Undo;
 
 // F4 can be taken back too: the attempt it abandoned, kept whole (its undo
-// state and recording) until the attempt F4 started makes its first turn
-// undoable past its start, or anything else starts an attempt.
+// state and recording) for the attempt F4 starts, until that attempt makes its
+// first turn undoable past its start or anything else starts an attempt.
 struct RestartUndo {
     bool pending = false;    // F4 pressed: the next attempt may take it back
     bool available = false;  // this attempt began with F4 and nothing else since
@@ -96,9 +95,10 @@ int replay_undo_turns(void) {
     MoveTurnHook = nullptr;
     PresentationHeld = 1;
     for (const UndoTurn &t : Undo.turns) {
-        Game.movesLeft -= t.movesUsed;
-        aim(t.key);
-        if (move_turn(t.key) || Game.killed) break;  // cannot happen: these turns were survived
+        const int end = world_turn(t.key, t.movesUsed != 0);
+        // These turns were survived and did not complete the screen when played.
+        assert(end == 0 && Game.killed == 0);
+        if (end || Game.killed) break;
     }
     PresentationHeld = 0;
     MoveTurnHook = hook;
@@ -161,14 +161,12 @@ void keep_end_for_undo(bool quit) {
 
 void set_jump(int screenNumber) { snprintf(Game.causeText, CauseTextSize, "~%d", screenNumber); }
 
-// The saved game's file name: SAVENAME when it is set, else the typed name.
-// SAVENAME, or the name typed at the prompt; nullptr when the prompt was left
-// with ESC.
-const char *save_name(char *buffer, void (*ask)(char *)) {
+// The saved game's file name: SAVENAME when it is set, else the name typed at
+// the prompt; nullptr when the prompt was left with ESC.
+const char *save_name(char *buffer, bool (*ask)(char *)) {
     const char *env = getenv("SAVENAME");
     if (env) return env;
-    ask(buffer);
-    return PromptCancelled ? nullptr : buffer;
+    return ask(buffer) ? buffer : nullptr;
 }
 
 // Ctrl-P: a stuck player may watch the solution shipped with the game, after
@@ -179,24 +177,27 @@ void show_shipped_solution(void) {
         message_box("First press F4 to restart");
         return;
     }
-    char name[256];
-    shipped_solution_name(name, sizeof name, CurrentScreen);
     if (shipped_solution_moves(CurrentScreen) < 0) {
         message_box("No solution is shipped for this screen.");
         return;
     }
     if (!yes_no_box("Watch the solution shipped with the game?", "It gives the puzzle away.")) return;
-    if (read_solution_file(name, 0) >= 0) {
+    char name[256];
+    shipped_solution_name(name, sizeof name, CurrentScreen);
+    FileNotice notice;
+    if (read_solution_file(name, 0, &notice) >= 0) {
         PlaybackAvailable = 1;
         show_status_notice("Loaded: F5 plays it.");
+    } else {
+        show_notice(notice);
     }
-    draw_key_bar();
+    draw_key_bar(PlaybackAvailable);
 }
-
-enum CommandResult { NotCommand, Handled, EndsAttempt };
 
 #define PLAYBACK_RUNS_NOTICE "Playing back."
 #define PLAYBACK_ENDED_NOTICE "Playback ended."
+
+enum CommandResult { NotCommand, Handled, EndsAttempt };
 
 // The command keys, in the order they are tested. None gives the world a turn.
 CommandResult command(int key) {
@@ -213,7 +214,7 @@ CommandResult command(int key) {
         set_cause("quitting the game");
         keep_end_for_undo(true);
         return EndsAttempt;
-    case CtrlZ:
+    case KEY_UNDO:
         // Undo belongs to keyboard play; a key typed during a playback stops it
         // first, so Ctrl-Z then takes back the last turn played.
         if (PlayMode == KeyboardMode && take_back_turn() != 0) console_out("\a");
@@ -222,14 +223,14 @@ CommandResult command(int key) {
         FullView = 1 - FullView;
         if (FullView == 1) clear_below_playfield();
         return Handled;
-    case EndMarker:
+    case KEY_END_MARKER:
         if (PlayMode == PlaybackMode) end_playback_at_marker();
         return Handled;
     case GKEY_F5:
         if (PlaybackAvailable != 0) {
             PlayMode = PlaybackMode;
             PlaybackAvailable = 0;
-            draw_key_bar();
+            draw_key_bar(PlaybackAvailable);
             show_status_notice(PLAYBACK_RUNS_NOTICE);
         }
         return Handled;
@@ -237,18 +238,18 @@ CommandResult command(int key) {
         ScreenLists screens;
         list_screens("./easy", &screens.set[0]);
         list_screens("./screens", &screens.set[1]);
-        const int redraw = options_menu(&screens);
-        if (!ReloadScreen) {
-            if (redraw) redraw_attempt();
+        const int result = options_menu(&screens);
+        if (!(result & OptionsReload)) {
+            if (result & OptionsRedraw) redraw_attempt();
             return Handled;
         }
         set_jump(Settings.level);
         // A level the set does not have starts screen 1 and its music instead.
-        if (Settings.midi && screen_file_exists(Settings.level)) start_music();
+        if (Settings.midi && screen_file_exists(Settings.level)) start_music(Settings.level);
         return EndsAttempt;
     }
-    case 'S': save_game(CurrentScreen, Game.score, Settings.audio, Game.movesLeft); return Handled;
-    case 'R': {
+    case KEY_SAVE: save_game(CurrentScreen, Game.score, Settings.audio, Game.movesLeft); return Handled;
+    case KEY_RESTORE: {
         SavedExplorerState restored;
         if (restore_game(&CurrentScreen, &Game.score, &Settings.audio, &Game.movesLeft, &restored) == 0) {
             static_cast<SavedExplorerState &>(Game) = restored;
@@ -258,20 +259,20 @@ CommandResult command(int key) {
         redraw_attempt();
         return Handled;
     }
-    case CtrlL:
+    case KEY_LOAD_OWN_SOLUTION:
         if (RecordPos != 0) {
             message_box("First press F4 to restart");
         } else {
             if (read_solution(CurrentScreen) >= 0) PlaybackAvailable = 1;
-            draw_key_bar();
+            draw_key_bar(PlaybackAvailable);
         }
         return Handled;
-    case CtrlP: show_shipped_solution(); return Handled;
-    case CtrlR:
+    case KEY_LOAD_SOLUTION:
         if (read_solution(0) >= 0) PlaybackAvailable = 1;
-        draw_key_bar();
+        draw_key_bar(PlaybackAvailable);
         return Handled;
-    case CtrlW:
+    case KEY_SHOW_SHIPPED_SOLUTION: show_shipped_solution(); return Handled;
+    case KEY_WRITE_RECORDING:
         if (write_solution(-1) == 0) show_status_notice("Recording written.");
         return Handled;
     default: return NotCommand;
@@ -317,11 +318,14 @@ ScreenOutcome turns(void) {
         // Every key that gives the world a turn is in the recording, so that the
         // recording replays the attempt: a typed key other than a movement
         // letter is recorded as a space, the recorded way to wait.
-        if (typed && !is_letter(key)) record_byte(' ');
+        if (typed && !is_letter(key)) record_byte(KEY_WAIT);
         turn.key = key;
         turn.movesUsed -= Game.movesLeft;
         Undo.turns.push_back(turn);
-        if (move_turn(key)) return nullptr;
+        if (world_turn(key, false)) {
+            finish_completion(CurrentScreen);
+            return nullptr;
+        }
     }
 }
 
@@ -383,6 +387,61 @@ ScreenOutcome take_back_end(int *score) {
     ScreenOutcome outcome = turns();
     *score = Game.score;
     return outcome;
+}
+
+int answer_end_boxes(ScreenOutcome *outcome, int *score, bool played) {
+    for (;;) {
+        if (*outcome == nullptr || (*outcome)[0] == '~') return 0;
+        int answer = death_screen(*outcome, played ? end_undo_kind() : NothingToTakeBack);
+        if (answer == 1) return 1;
+        if (answer != 2 || !played || !end_can_be_taken_back()) return 0;
+        *outcome = take_back_end(score);
+    }
+}
+
+void finish_completion(int screenNumber) {
+    FileNotice notice;
+    const int kind = complete_recording(screenNumber, &notice);
+    if (notice.channel != FileNotice::None)
+        show_notice(notice);
+    else
+        completion_screen(kind, Game.movesMade, shipped_solution_moves(screenNumber));
+    // After the last screen of the set the game goes on at its first screen, with
+    // that screen's music.
+    Settings.level = screen_file_exists(screenNumber + 1) ? screenNumber + 1 : 1;
+    if (Settings.midi) start_music(Settings.level);
+}
+
+namespace {
+
+enum { SolutionNameSize = 256 };
+
+// The screen's own file for n > 0, else the name the player types at the
+// prompt; false when the prompt was left with ESC.
+bool choose_solution_name(char *name, int n, bool (*ask)(char *)) {
+    if (n < 1) return ask(name);
+    solution_file_name(name, SolutionNameSize, n);
+    return true;
+}
+
+}  // namespace
+
+int write_solution(int n) {
+    char name[SolutionNameSize];
+    if (!choose_solution_name(name, n, ask_save_solution_name)) return -1;  // ESC: nothing is written
+    FileNotice notice;
+    const int result = write_solution_file(name, &notice);
+    show_notice(notice);
+    return result;
+}
+
+int read_solution(int n) {
+    char name[SolutionNameSize];
+    if (!choose_solution_name(name, n, ask_load_solution_name)) return -1;  // ESC: nothing is read
+    FileNotice notice;
+    const int result = read_solution_file(name, n > 0, &notice);
+    show_notice(notice);
+    return result;
 }
 
 void show_notice(const FileNotice &notice) {

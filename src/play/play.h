@@ -3,11 +3,11 @@
 //
 // This is the layer between the world's turn (engine/) and the program shell:
 // the game and the headless build run the same loop, each with its own
-// presentation behind engine/present.h.
+// presentation behind present/present.h.
 #pragma once
 #include <vector>
 
-#include "engine/present.h"
+#include "present/present.h"
 #include "engine/state.h"
 #include "screen/notice.h"
 
@@ -30,9 +30,32 @@ int end_can_be_taken_back(void);
 int end_undo_kind(void);
 ScreenOutcome take_back_end(int *score);
 
+// The box that ends an attempt, with what Ctrl-Z on it does: a death or a quit
+// shows the death screen, and Ctrl-Z there (when the attempt was played and
+// its end can be taken back) takes the end back and plays on, which can end
+// in a completion, a jump, or another box. *outcome comes back as the
+// attempt's final outcome and *score as play_screen gives it. Returns 1 when
+// the player chose to leave the game.
+int answer_end_boxes(ScreenOutcome *outcome, int *score, bool played);
+
 // Shows a file notice where it belongs: a message box, the prompt line or
 // standard error.
 void show_notice(const FileNotice &notice);
+
+// What follows the walk into the exit: the recording's end and the screen's
+// solution file (complete_recording), then the completion box or the notice
+// of a failed write, then the next screen's level (screen 1 after the set's
+// last) and its music.
+void finish_completion(int screenNumber);
+
+// Solution files: n > 0 the screen's own file "<LevelDirectory>/solu/path.<n>",
+// n < 1 a name asked for with the solution prompts (ESC there: nothing is
+// read or written, -1 without a box). Each shows what the file code reports.
+// write_solution: 0, or -1 after the failure's box and line on stderr.
+int write_solution(int n);
+// read_solution: the number of bytes loaded, or -1 after its box (the
+// recording unchanged). The turn loop then offers the playback.
+int read_solution(int n);
 
 // Reads screen n of the level directory (load_screen_file) and shows the box of
 // a file that cannot be opened. Returns 0 or -1.

@@ -12,3 +12,5 @@ int symbol_sprite(char symbol) {
     const char *p = strchr(Symbols, symbol);
     return p ? (int)(p - Symbols) : -1;
 }
+
+bool is_screen_symbol(char symbol) { return symbol == '-' || symbol_sprite(symbol) >= 0; }

@@ -8,3 +8,6 @@ enum { PaletteObject = 16, FirstTileObject = 23, OpenExitObject = 28, SpriteObje
 // The sprite object that shows symbol, or -1 for a symbol without a sprite of
 // its own (the line end, '?', anything a damaged file holds).
 int symbol_sprite(char symbol);
+// A symbol a screen file may hold: one with a sprite, or '-' (a cell that is
+// a space once the screen starts).
+bool is_screen_symbol(char symbol);

@@ -2,7 +2,7 @@
 // screen sequence until the player leaves on the death screen.
 #include "config/music.h"
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "engine/recording.h"
 #include "platform/atomic_file.h"
 #include "play/play.h"
@@ -16,6 +16,7 @@
 
 int main(int argc, char **argv) {
     allocate_record_buffer();
+    keep_level_of(&CurrentScreen);
     int status = handle_command_line(argc, argv);
     if (status >= 0) return status;
     take_key_letters(getenv("NEWKEYS"));
@@ -29,6 +30,7 @@ int main(int argc, char **argv) {
         // The designer's file is screen 1 of a set of one; the settings file
         // keeps its own starting level.
         LevelBeforePlayedFile = Settings.level;
+        keep_level_of(&LevelBeforePlayedFile);
         Settings.level = CurrentScreen = 1;
     }
     read_music_list();
@@ -36,11 +38,11 @@ int main(int argc, char **argv) {
     show_title();
     set_game_display();
     create_offscreen_bitmaps();
-    load_resources();
+    load_resources(Settings.sprite);
     PlayMode = KeyboardMode;
     // A starting level the set does not have: the sequence starts screen 1 and
     // its music.
-    if (Settings.midi != 0 && screen_file_exists(Settings.level)) start_music();
+    if (Settings.midi != 0 && screen_file_exists(Settings.level)) start_music(Settings.level);
 
     run_screen_sequence(play_screen);
     leave_game();

@@ -4,7 +4,7 @@
 #include "shell/shell.h"
 
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "platform/platform.h"
 #include "play/play.h"
 #include "screen/grid.h"
@@ -177,7 +177,7 @@ int screen_sequence_pass(PlayScreenFunction play) {
         // starts again, with the first screen's level and music.
         CurrentScreen = 1;
         Settings.level = 1;
-        if (Settings.midi) start_music();
+        if (Settings.midi) start_music(Settings.level);
         read = read_screen(CurrentScreen, &Sequence.moveLimit);
     }
     if (read == 0) {
@@ -186,29 +186,18 @@ int screen_sequence_pass(PlayScreenFunction play) {
     } else {
         outcome = MISSING_SCREEN_CAUSE;
     }
+    if (answer_end_boxes(&outcome, &Sequence.score, played)) return 1;
 
-    const bool completed = played && outcome == nullptr;
-    for (;;) {
-        if (outcome != nullptr && outcome[0] == '~') {
-            CurrentScreen = jump_target(outcome) - 1;
-            outcome = nullptr;
-        }
-        if (outcome == nullptr) break;
-        int answer = death_screen(outcome, played ? end_undo_kind() : NothingToTakeBack);
-        if (answer == 1) return 1;
-        if (answer == 2 && played && end_can_be_taken_back()) {
-            // Ctrl-Z: the fatal move is taken back and the attempt goes on.
-            outcome = take_back_end(&Sequence.score);
-            continue;
-        }
-        CurrentScreen--;
+    // The pass is decided once, from the final outcome.
+    if (outcome != nullptr && outcome[0] == '~') {
+        CurrentScreen = jump_target(outcome);
+    } else if (outcome != nullptr) {
+        // A death: the same screen again, from the score it started with.
         if (played) Sequence.score = Game.scoreAtStart;
-        break;
-    }
-    if (completed && PlayedScreenFile[0]) {
+    } else if (PlayedScreenFile[0]) {
         // A designer's file alone: it is played again.
-        CurrentScreen = 0;
-    } else if (completed && !screen_file_exists(CurrentScreen + 1)) {
+        CurrentScreen = 1;
+    } else if (!screen_file_exists(CurrentScreen + 1)) {
         // The last screen of the set: the player hears so, and the set starts
         // again (the completion already started the first screen's music).
         int screens = 0, solved = 0;
@@ -217,9 +206,10 @@ int screen_sequence_pass(PlayScreenFunction play) {
         snprintf(text, sizeof text, "Set complete! %d of %d solved. Score: %d", solved, screens,
                  Sequence.score);
         message_box(text);
-        CurrentScreen = 0;
+        CurrentScreen = 1;
+    } else {
+        CurrentScreen++;
     }
-    CurrentScreen++;
     Settings.level = CurrentScreen;
     return 0;
 }

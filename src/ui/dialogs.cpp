@@ -84,10 +84,11 @@ const char *const CompletionLines[4][4] = {
      "and is too long to be saved.", nullptr},
 };
 
-void ask_name(const char *caption, char *buffer, int fieldX) {
+bool ask_name(const char *caption, char *buffer, int fieldX) {
     show_prompt_label(caption);
-    read_text_field(buffer, PromptNameMax, fieldX, PromptY / ScaleFactor, TextColour);
+    const bool typed = read_text_field(buffer, PromptNameMax, fieldX, PromptY / ScaleFactor, TextColour);
     fill(prompt_rect(), 0);
+    return typed;
 }
 
 }  // namespace
@@ -207,21 +208,17 @@ static int text_background(void) {
 // A name longer than the room to the display's right edge scrolls: the field
 // shows the end of what is typed, where the next character goes, and is
 // cleared whole before each such redraw.
-void read_text_field(char *buffer, int max, int x, int y, int colour) {
+bool read_text_field(char *buffer, int max, int x, int y, int colour) {
     FONT *f = game_font();
     const int room = screen->w - 2 - x, bottom = y + text_height(f) - 1;
     int count = 0;
     bool scrolled = false;
     buffer[0] = 0;
-    PromptCancelled = 0;
     for (;;) {
         int oldWidth = text_length(f, scrolled ? "" : buffer);
         TextFieldStep step = text_field_step(buffer, &count, max);
-        if (step == FieldDone) return;
-        if (step == FieldCancelled) {
-            PromptCancelled = 1;
-            return;
-        }
+        if (step == FieldDone) return true;
+        if (step == FieldCancelled) return false;
         if (step == FieldUnchanged) continue;
         const char *shown = buffer;
         while (*shown && text_length(f, shown) > room) shown++;
@@ -239,16 +236,18 @@ void read_text_field(char *buffer, int max, int x, int y, int colour) {
 
 // The field's x is written for each mode (not divided by the scale), the y is
 // the prompt line's.
-void ask_save_game_name(char *buffer) { ask_name(SAVE_GAME_CAPTION, buffer, 420 - 180 * (ScaleFactor - 1)); }
-
-void ask_restore_game_name(char *buffer) {
-    ask_name(RESTORE_GAME_CAPTION, buffer, 430 - 190 * (ScaleFactor - 1));
+bool ask_save_game_name(char *buffer) {
+    return ask_name(SAVE_GAME_CAPTION, buffer, 420 - 180 * (ScaleFactor - 1));
 }
 
-void ask_save_solution_name(char *buffer) {
-    ask_name(SAVE_SOLUTION_CAPTION, buffer, 420 - 180 * (ScaleFactor - 1));
+bool ask_restore_game_name(char *buffer) {
+    return ask_name(RESTORE_GAME_CAPTION, buffer, 430 - 190 * (ScaleFactor - 1));
 }
 
-void ask_load_solution_name(char *buffer) {
-    ask_name(LOAD_SOLUTION_CAPTION, buffer, 440 - 185 * (ScaleFactor - 1));
+bool ask_save_solution_name(char *buffer) {
+    return ask_name(SAVE_SOLUTION_CAPTION, buffer, 420 - 180 * (ScaleFactor - 1));
+}
+
+bool ask_load_solution_name(char *buffer) {
+    return ask_name(LOAD_SOLUTION_CAPTION, buffer, 440 - 185 * (ScaleFactor - 1));
 }

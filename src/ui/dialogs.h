@@ -1,12 +1,13 @@
 // dialogs.h: message boxes, the death and completion screens, and file-name
-// prompts (the calls the engine uses are in engine/present.h).
+// prompts (the calls the engine uses are in present/present.h).
 #pragma once
-#include "engine/present.h"
+#include "present/present.h"
 
 // The message box drawn with the library's built-in font (start-up failures).
 void early_message_box(const char *text);
-// Reads a line into buffer (max characters + terminating zero) until Enter.
-void read_text_field(char *buffer, int max, int x, int y, int colour);
+// Reads a line into buffer (max characters + terminating zero) until Enter;
+// false when ESC left it (the buffer empty).
+bool read_text_field(char *buffer, int max, int x, int y, int colour);
 
 // The pictures the boxes show while they wait for their key; the boxes draw
 // them, wait, and clear them again.

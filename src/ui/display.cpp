@@ -14,7 +14,6 @@
 
 #include "platform/manifest.h"
 #include "platform/platform.h"
-#include "config/settings.h"
 #include "ui/window.h"
 #include "ui/dialogs.h"
 
@@ -88,7 +87,7 @@ void startup_failure(const char *message, const std::string &what) {
     StartupFailureExit();
 }
 
-std::string sprite_file(void);
+std::string sprite_file(int spriteSet);
 
 }  // namespace
 
@@ -160,9 +159,9 @@ void create_offscreen_bitmaps(void) {
     clear_to_color(KeyBarBitmap, 0);
 }
 
-void load_resources(void) {
+void load_resources(int spriteSet) {
     CellSize = ScaleFactor == 2 ? 8 : 16;
-    load_sprites();
+    load_sprites(spriteSet);
     FontData = load_checked("dat/fonts.dat", usable_fonts);
     if (!FontData) {
         startup_failure("unable to load file fonts.dat", "unable to load file dat/fonts.dat");
@@ -172,7 +171,7 @@ void load_resources(void) {
     SampleData = load_checked("dat/samples.dat", usable_samples);
     // The box names the first sprite file whichever one was tried.
     if (!SpriteData) {
-        startup_failure("unable to load file delvspr0.dat", "unable to load file " + sprite_file());
+        startup_failure("unable to load file delvspr0.dat", "unable to load file " + sprite_file(spriteSet));
         return;
     }
     if (!SampleData) {
@@ -188,24 +187,24 @@ void load_resources(void) {
 // names the set actually in SpriteData, so the options menu tries again next time.
 namespace {
 // The sprite file of the chosen set at the display's size.
-std::string sprite_file(void) {
+std::string sprite_file(int spriteSet) {
     static const char *const files[2][2] = {
         {"dat/delvspr0.dat", "dat/vgaspr0.dat"},
         {"dat/delvspr1.dat", "dat/vgaspr1.dat"},
     };
-    return files[Settings.sprite == 0 ? 0 : 1][ScaleFactor == 2 ? 1 : 0];
+    return files[spriteSet == 0 ? 0 : 1][ScaleFactor == 2 ? 1 : 0];
 }
 }  // namespace
 
-int load_sprites(void) {
-    DATAFILE *loaded = load_checked(sprite_file().c_str(), usable_sprite_set);
+int load_sprites(int spriteSet) {
+    DATAFILE *loaded = load_checked(sprite_file(spriteSet).c_str(), usable_sprite_set);
     if (!loaded) {
         early_message_box("Trouble loading delvspr* data.");
         return -1;
     }
     if (SpriteData) unload_datafile(SpriteData);
     SpriteData = loaded;
-    LoadedSpriteSet = Settings.sprite;
+    LoadedSpriteSet = spriteSet;
     return 0;
 }
 

@@ -19,9 +19,10 @@ extern int LoadedSpriteSet;      // the sprite setting SpriteData was loaded for
 
 void show_cover(void);
 void create_offscreen_bitmaps(void);
-void load_resources(void);
-// (Re)loads SpriteData for the sprite setting and the mode; returns 0 or -1.
-int load_sprites(void);
+// The sprites of the set (0 or 1), the fonts and the samples for the mode.
+void load_resources(int spriteSet);
+// (Re)loads SpriteData for the sprite set and the mode; returns 0 or -1.
+int load_sprites(int spriteSet);
 // Can every character the game draws be drawn with f? A font that loads but
 // lacks a glyph or has a glyph of no sane size is refused at load.
 bool font_drawable(const FONT *f);

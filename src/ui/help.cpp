@@ -18,7 +18,7 @@
 #include <cstring>
 
 const char *const AboutLines[AboutLineCount] = {
-    "Delvirk " DELVIRK_VERSION,
+    ("Delvirk " DELVIRK_VERSION),  // one line: the name and the version
     " ",
     "A turn-based puzzle game",
     "written in C++17 on the",
@@ -222,7 +222,7 @@ void show_help(void) {
     rectfill(screen, 50 / s, 30 / s, 600 / s, 420 / s, 0);
     invalidate_playfield_view();
     text_mode(1);
-    draw_key_bar();
+    present_draw_key_bar();
 }
 
 void show_about(void) {

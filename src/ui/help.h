@@ -1,8 +1,8 @@
 // help.h: the legend and help pages (F1) and the about box (F2); show_help and
-// show_about are in engine/present.h.
+// show_about are in present/present.h.
 #pragma once
 #include <cstdio>
-#include "engine/present.h"
+#include "present/present.h"
 
 struct BITMAP;
 struct FONT;

@@ -1,9 +1,11 @@
 // options.cpp: the options menu, the F6 dialog that changes the settings
 // during play, and its list of the level set's screens.
 //
-// Owns ReloadScreen, which the turn loop reads right after the menu returns. The
-// menu works on copies of the settings and writes them back when it closes; ESC
-// and Enter both close it and both keep the changes (there is no cancel).
+// The menu tells the turn loop by its result whether the screen must be started
+// again (a new level set or starting level, or a screen chosen from its list)
+// and whether the display must be drawn again (a new display mode or window
+// scale). It works on copies of the settings and writes them back when it
+// closes; ESC and Enter both close it and both keep the changes (no cancel).
 #include "ui/options.h"
 
 #include "platform/platform.h"
@@ -148,19 +150,20 @@ int options_menu_close(const OptionsMenu *menu) {
     const int *v = menu->values;
     const bool newDisplay = v[OptDisplay] != Settings.vga;
     const bool newScale = v[OptWindowScale] != WindowPrefs.scale;
+    int reload = 0;
     if (v[OptLevelSet] != Settings.directory) {
         Settings.directory = v[OptLevelSet];
         choose_level_directory();
-        ReloadScreen = 1;
+        reload = OptionsReload;
     }
     if (v[OptMusic] != Settings.midi) {
         Settings.midi = v[OptMusic];
         if (Settings.midi)
-            start_music();
+            start_music(Settings.level);
         else
             stop_music();
     }
-    if (v[OptStartLevel] != Settings.level || menu->chosen) ReloadScreen = 1;
+    if (v[OptStartLevel] != Settings.level || menu->chosen) reload = OptionsReload;
     for (int i = 0; i < OptionItemCount; i++)
         if (i != OptDisplay) *setting_of(i) = v[i];
     // A new display mode is a new window, a new font and new sprites, at once;
@@ -173,10 +176,10 @@ int options_menu_close(const OptionsMenu *menu) {
     if (LoadedSpriteSet != Settings.sprite) {
         // A set that cannot be loaded leaves the old sprites in SpriteData (after
         // its message), and the setting goes back to the set still in use.
-        if (load_sprites() != 0) Settings.sprite = LoadedSpriteSet;
-        draw_grid(ScreenGrid);
+        if (load_sprites(Settings.sprite) != 0) Settings.sprite = LoadedSpriteSet;
+        if (play_view().grid) draw_grid(play_view().grid, play_view().screenNumber);
     }
-    return newDisplay || newScale ? 1 : 0;
+    return reload | (newDisplay || newScale ? OptionsRedraw : 0);
 }
 
 void option_value_text(int item, int value, char *text, int size) {
@@ -222,7 +225,6 @@ int options_menu(const ScreenLists *screens) {
     options_menu_open(&menu);
     menu.screens = screens;
     menu.largestScale = largest_window_scale(Settings.vga == 2 ? 320 : 640, Settings.vga == 2 ? 240 : 480);
-    ReloadScreen = 0;
     text_mode(-1);
     draw_options_menu(&menu);
     for (;;) {

@@ -1,9 +1,8 @@
-// options.h: the options menu (F6; options_menu and ReloadScreen are in
-// engine/present.h).
+// options.h: the options menu (F6; options_menu is in present/present.h).
 #pragma once
 #include <vector>
 
-#include "engine/present.h"
+#include "present/present.h"
 
 // The menu's items, top to bottom.
 enum OptionItem {
@@ -52,8 +51,9 @@ int options_menu_key(OptionsMenu *menu, int key);
 // Page Down; Enter chooses its screen (returned), ESC goes back (0).
 int choose_screen(const std::vector<ScreenEntry> &screens, int current);
 // Writes the working copies back: switches the level directory, starts or stops
-// the music, reloads the sprites and sets ReloadScreen as the changes require.
-// Returns 1 when the display mode or the window scale changed.
+// the music and reloads the sprites as the changes require; a new display
+// mode or window scale takes effect at once. Returns options_menu's
+// OptionsResult bits.
 int options_menu_close(const OptionsMenu *menu);
 // The text of one row of the list.
 void screen_row_text(const ScreenEntry &e, char *text, int size);

@@ -9,16 +9,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "config/settings.h"
-#include "engine/state.h"
 #include "platform/platform.h"
 #include "screen/symbols.h"
 #include "ui/display.h"
 
 namespace {
 
-int BackgroundTile = FirstTileObject + 1;  // set by draw_grid for CurrentScreen
-int ArrivalColumn = -1, ArrivalRow = -1;   // the marked arrival cell
+int BackgroundTile = FirstTileObject + 1;  // set by draw_grid for its screen
 
 enum { ArrivalMarkColour = 22 };
 
@@ -132,8 +129,7 @@ BITMAP *sprite(int object) { return (BITMAP *)SpriteData[object].dat; }
 
 }  // namespace
 
-void draw_cell(int row, int column, char symbol) {
-    if (PresentationHeld) return;
+void present_draw_cell(int row, int column, char symbol) {
     // Drawing without sprite data would read freed memory; the loader never
     // leaves the game without a set, but a cell asked for before it is loaded
     // simply stays as it was.
@@ -151,10 +147,11 @@ void draw_cell(int row, int column, char symbol) {
     default: draw_sprite_vh_flip(PlayfieldBitmap, tile, x, y); break;
     }
 
-    if (symbol == ' ' && column == ArrivalColumn && row == ArrivalRow) draw_arrival_mark(x, y);
+    if (symbol == ' ' && column == play_view().arrivalX && row == play_view().arrivalY)
+        draw_arrival_mark(x, y);
     int object = symbol_sprite(symbol);
     // The exit shows open once every diamond is taken, so the player sees it.
-    if (symbol == 'X' && Game.diamondsCollected >= Game.diamondsNeeded) object = OpenExitObject;
+    if (symbol == 'X' && play_view().exitOpen) object = OpenExitObject;
     if (object >= 0) {
         draw_sprite(PlayfieldBitmap, sprite(object), x, y);
         return;
@@ -169,22 +166,15 @@ void draw_cell(int row, int column, char symbol) {
     draw_sprite(PlayfieldBitmap, sprite(EmptyCellObject), x, y);
 }
 
-void mark_arrival_cell(int column, int row) {
-    ArrivalColumn = column;
-    ArrivalRow = row;
-}
-
-void draw_grid(const char (*grid)[GridRowBytes]) {
-    if (PresentationHeld) return;
-    BackgroundTile = background_tile(CurrentScreen);
+void present_draw_grid(const char (*grid)[GridRowBytes], int screenNumber) {
+    BackgroundTile = background_tile(screenNumber);
     Shown.wholeField = true;
     for (int row = 0; row < GridRows; row++)
         for (int column = 0; column < GridCols; column++) draw_cell(row, column, grid[row][column]);
     refresh_playfield();
 }
 
-void refresh_playfield(void) {
-    if (PresentationHeld) return;
+void present_refresh_playfield(void) {
     if (FullView)
         show_full_view();
     else
@@ -210,10 +200,10 @@ void show_full_view(void) {
 // row uses the same offset of 10 as its first column, not half of its 12 rows, so
 // a target in rows 10 to 14 sits in the window's 11th row rather than centred.
 void show_zoomed_view(void) {
-    int firstColumn = Game.targetX - 10;
+    int firstColumn = play_view().targetX - 10;
     if (firstColumn < 0) firstColumn = 0;
     if (firstColumn > 20) firstColumn = 20;
-    int firstRow = Game.targetY - 10;
+    int firstRow = play_view().targetY - 10;
     if (firstRow < 0) firstRow = 0;
     if (firstRow > 4) firstRow = 4;
     // 192 source rows become 386 display rows, a touch more than double.

@@ -1,8 +1,8 @@
 // playfield.h: drawing the ScreenGrid on the playfield bitmap and showing it
 // (draw_cell, draw_grid, refresh_playfield and clear_below_playfield are the
-// engine's, in engine/present.h).
+// engine's, in present/present.h).
 #pragma once
-#include "engine/present.h"
+#include "present/present.h"
 
 void show_full_view(void);
 // Makes the next full-view refresh copy the whole field (something other than

@@ -7,7 +7,6 @@
 #include "ui/sound.h"
 
 #include "ui/display.h"
-#include "config/settings.h"
 #include "ui/dialogs.h"
 
 #include "platform/manifest.h"
@@ -29,8 +28,7 @@ static SAMPLE *effect_sample(int n) {
     return (SAMPLE *)SampleData[n].dat;
 }
 
-void play_sound(int n) {
-    if (PresentationHeld) return;
+void present_play_sound(int n) {
     SAMPLE *s = effect_sample(n);
     // Volume 150 and pan 55 put the effects a little left of centre and below
     // the music; frequency 1000 is the sample's own pitch.
@@ -43,10 +41,10 @@ static void free_screen_track(void) {
     MusicLoaded = 0;
 }
 
-void start_music(void) {
+void start_music(int level) {
     free_screen_track();
     char path[64];
-    if (music_track_path(Settings.level, path, (int)sizeof path) != 0) return;
+    if (music_track_path(level, path, (int)sizeof path) != 0) return;
     if (!exists(path)) {
         char text[96];
         snprintf(text, sizeof text, "can't find %s", path);

@@ -10,7 +10,7 @@
 #include "ui/startup.h"
 
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 #include "platform/manifest.h"
 #include "platform/platform.h"
 #include "ui/display.h"
@@ -232,7 +232,7 @@ void switch_display_mode(int vga) {
         }
         ScaleFactor = Settings.vga = mode;
         CellSize = mode == 2 ? 8 : 16;
-        if (load_sprites() == 0 || mode == old) break;
+        if (load_sprites(Settings.sprite) == 0 || mode == old) break;
     }
     GameFont = (FONT *)FontData[ScaleFactor == 2 ? 1 : 0].dat;
     set_palette_range((RGB *)SpriteData[PaletteObject].dat, 0, 255, FALSE);
@@ -244,6 +244,8 @@ void print_closing_line(void) {
 }
 
 namespace {
+
+const int *LevelPlayed = nullptr;
 
 // The way out: the settings are written (the screen being played is the next
 // start's level), text mode is back, the closing line is printed, status 0.
@@ -259,7 +261,7 @@ void report_unsaved(const char *file, const char *reason, bool dialogs) {
 [[noreturn]] void leave(bool dialogs) {
     platform_set_close_handler(nullptr);
     platform_set_signal_handler(nullptr);
-    Settings.level = PlayedScreenFile[0] ? LevelBeforePlayedFile : CurrentScreen;
+    if (LevelPlayed) Settings.level = *LevelPlayed;
     char reason[WriteReasonSize];
     if (write_settings(reason) != 0) report_unsaved(SETTINGS_FILE_NAME, reason, dialogs);
     if (write_window_choices(reason) != 0) report_unsaved(WINDOW_CHOICES_FILE, reason, dialogs);
@@ -280,7 +282,7 @@ void leave_on_signal(void) { leave(false); }
 // or read any more, and the library must not talk to the display again, so the
 // settings are written and the process ends here without the library's exit.
 int display_lost(struct _XDisplay *) {
-    Settings.level = PlayedScreenFile[0] ? LevelBeforePlayedFile : CurrentScreen;
+    if (LevelPlayed) Settings.level = *LevelPlayed;
     char reason[WriteReasonSize];
     if (write_settings(reason) != 0)
         console_err("Settings not saved in %s: %s\n", SETTINGS_FILE_NAME, reason);
@@ -295,3 +297,5 @@ int display_lost(struct _XDisplay *) {
 }  // namespace
 
 void leave_game(void) { leave(true); }
+
+void keep_level_of(const int *screenNumber) { LevelPlayed = screenNumber; }

@@ -17,6 +17,9 @@ void set_game_display(void);
 void switch_display_mode(int vga);
 // The closing line printed when the game ends.
 void print_closing_line(void);
+// The screen whose number every way out of the game writes as the next start's
+// level (the one being played; main hands it in once).
+void keep_level_of(const int *screenNumber);
 // The game's way out (settings, text mode, closing line, status 0); also what
 // closing the game window does. Does not return.
 void leave_game(void);

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/recording.h"
 #include "ui/display.h"
 #include "ui/playfield.h"
 
@@ -36,8 +35,7 @@ void status_text(const char *text, int x, int y) {
 
 // The button pitch is 75 pixels at 640 x 480 but 45, not 37, at 320 x 240: the
 // small bar is relatively wider so that its labels still fit.
-void draw_key_bar(void) {
-    if (PresentationHeld) return;
+void present_draw_key_bar(void) {
     const int s = ScaleFactor;
     const int pitch = (15 * s + 60) / s;
     const int bottom = 38 / s - 2 * (s - 1);
@@ -54,7 +52,7 @@ void draw_key_bar(void) {
         else
             snprintf(label, sizeof label, "F%d", i);
         textout(KeyBarBitmap, GameFont, label, left + 4, 4, TextColour);
-        if (i != PlaybackButton || PlaybackAvailable)
+        if (i != PlaybackButton || play_view().playbackAvailable)
             textout(KeyBarBitmap, GameFont, ButtonWords[i], left + 4, 21 / s, TextColour);
     }
     blit(KeyBarBitmap, screen, 0, 0, 80 - 40 * s, 0, ButtonCount * pitch, 40);
@@ -63,18 +61,17 @@ void draw_key_bar(void) {
     text_mode(0);
 }
 
-void redraw_screen(int movesLeft, int screenNumber, int score, int diamondsCollected, int diamondsNeeded,
-                   const char (*grid)[GridRowBytes]) {
+void present_redraw_screen(const ScreenPicture &p) {
     clear_to_color(screen, 0);
     invalidate_playfield_view();
-    draw_key_bar();
-    show_screen_line(screenNumber, ScreenName);
-    draw_grid(grid);
+    present_draw_key_bar();
+    show_screen_line(p.screenNumber, p.name);
+    present_draw_grid(p.grid, p.screenNumber);
     // The three items are drawn here too, so that a screen shows its score,
     // diamonds and moves from its first turn, not only after they first change.
-    show_score(score);
-    show_diamonds(diamondsCollected, diamondsNeeded);
-    show_moves_left(movesLeft);
+    present_show_score(p.score);
+    present_show_diamonds(p.diamondsCollected, p.diamondsNeeded);
+    present_show_moves_left(p.movesLeft);
 }
 
 // An unnamed screen's placeholder is written into the name itself, so a saved
@@ -99,22 +96,19 @@ void draw_status_notice(const char *text) {
     textout_ex(screen, GameFont, text, 456 / ScaleFactor, 440 / ScaleFactor, TextColour, -1);
 }
 
-void show_score(int score) {
-    if (PresentationHeld) return;
+void present_show_score(int score) {
     char text[32];
     snprintf(text, sizeof text, "score=%4d  ", score);
     status_text(text, 0, 460);
 }
 
-void show_diamonds(int collected, int needed) {
-    if (PresentationHeld) return;
+void present_show_diamonds(int collected, int needed) {
     char text[40];
     snprintf(text, sizeof text, "diamonds=%3d/%-2d  ", collected, needed);
     status_text(text, 130, 460);
 }
 
-void show_moves_left(int movesLeft) {
-    if (PresentationHeld) return;
+void present_show_moves_left(int movesLeft) {
     char text[32];
     if (movesLeft < 0)
         snprintf(text, sizeof text, "maxmoves=no limit");
@@ -123,8 +117,7 @@ void show_moves_left(int movesLeft) {
     status_text(text, 320, 460);
 }
 
-void show_moves_made(int movesMade) {
-    if (PresentationHeld) return;
+void present_show_moves_made(int movesMade) {
     char text[32];
     snprintf(text, sizeof text, "%4d %s made   ", movesMade, movesMade == 1 ? "move " : "moves");
     status_text(text, 320, 460);

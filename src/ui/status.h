@@ -1,4 +1,4 @@
 // status.h: the key bar at the top and the status items at the bottom; the
-// calls are the engine's, in engine/present.h.
+// calls are the engine's, in present/present.h.
 #pragma once
-#include "engine/present.h"
+#include "present/present.h"

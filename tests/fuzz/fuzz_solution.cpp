@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz_start();
     fuzz_write_file("path.1", data, size);
     Headless.promptAnswer = "typed.sav";  // what a played S or R would be given
-    int n = read_solution_file("path.1", 0);
+    FileNotice notice;
+    int n = read_solution_file("path.1", 0, &notice);
     FUZZ_CHECK(n >= -1 && n <= SolutionReadMax, "the load reports an impossible count");
     check_play_state();
     if (n <= 0) return 0;

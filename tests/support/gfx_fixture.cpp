@@ -150,8 +150,8 @@ void GfxTest::SetUp() {
     Settings = SettingsRecord();
     Game = GameState();
     CurrentScreen = 1;
-    FullView = 1;
     PlaybackAvailable = 0;
+    reset_presentation_state();
     set_mode(1);
 }
 

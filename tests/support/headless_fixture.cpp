@@ -8,7 +8,7 @@
 #include "play/play.h"
 #include "screen/grid.h"
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 static ScriptedPlatform Script;
 
@@ -23,21 +23,12 @@ static void log_wait(int ms) {
 }
 
 void reset_engine(void) {
-    reset_play_state();
-    Settings = SettingsRecord();
-    Settings.pause1 = 0;
-    Settings.pause2 = 0;
-    MonsterAllocationsAllowed = -1;
-    SolutionStoreEnabled = 0;
-    CurrentScreen = 1;
-    strcpy(KeyLetters, "kjhl");
+    begin_headless_run(&Script);
     unsetenv("SAVENAME");  // saved games take Headless.promptAnswer as their name
     reset_headless();
     Headless.log = true;
     Headless.messagesToStderr = false;
-    Script = ScriptedPlatform();
     Script.waitHook = log_wait;
-    platform_use_script(&Script);
 }
 
 void load_screen(const std::vector<std::string> &rows, char fill) {

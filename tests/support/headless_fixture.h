@@ -16,12 +16,11 @@
 // The script every fixture test types into (the platform reads from it).
 ScriptedPlatform &test_script(void);
 
-// Resets Game, Settings (defaults, pause1 = pause2 = 0), ScreenGrid and ScreenName
-// (zero), MonsterList (discarded, no allocation limit), RecordBuffer (allocated, zeroed), RecordPos,
-// RecordEnd (0), PlayMode 1, PlaybackAvailable 0, InMotion 0, FullView 1,
-// ReloadScreen 0, SolutionStoreEnabled 0 (completions write no file),
-// CurrentScreen 1, KeyLetters "kjhl", SAVENAME unset, Headless (defaults, log on) and the script
-// (empty; every wait_ms also goes into the log as a Wait event).
+// Begins a headless run (begin_headless_run: the play state, the recording,
+// the presentation's state, default settings without pauses, no solution
+// store, screen 1, the letters kjhl), then SAVENAME unset, Headless (defaults,
+// log on) and the script (empty; every wait_ms also goes into the log as a Wait
+// event).
 void reset_engine(void);
 
 // Loads a screen: rows[r] gives row r from column 0; the rest of each row and the

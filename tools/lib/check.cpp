@@ -19,15 +19,13 @@
 #include <set>
 
 #include "screen/grid.h"
+#include "screen/symbols.h"
 
 namespace tools {
 
 namespace {
 
-// Every symbol the game knows; '-' and 'A' turn into spaces at the start.
-const char Symbols[] = " @#:*XO<>^/\\~B!TACMS+=-";
-
-bool known(char c) { return c != 0 && strchr(Symbols, c) != nullptr; }
+bool known(char c) { return is_screen_symbol(c); }
 
 struct Cell {
     int row, col;  // 0-based field position
@@ -131,7 +129,12 @@ std::vector<Problem> check_screen_text(const std::string &file, const std::strin
         const std::string &limit = lines[GridRows + 1];
         bool ok = !limit.empty() && limit[0] >= '1' && limit[0] <= '9' && limit.size() <= 9 &&
                   std::all_of(limit.begin(), limit.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!ok) problem(GridRows + 2, 1, "the move limit '" + limit + "' is not a positive number");
+        if (!ok)
+            problem(GridRows + 2, 1, "the move limit '" + limit + "' is not a positive number");
+        else if (std::stol(limit) > MoveLimitMax)
+            problem(GridRows + 2, 1,
+                    "the move limit " + limit + " is above " + std::to_string(MoveLimitMax) +
+                        ", the most the game keeps");
     }
     for (size_t i = GridRows + 2; i < lines.size(); i++)
         if (!(i + 1 == lines.size() && lines[i].empty()))

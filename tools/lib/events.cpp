@@ -1,33 +1,26 @@
-// events.cpp: the event trace, read from the headless presentation's log.
+// events.cpp: the event trace, heard from the rules as they act.
 //
-// Every one-cell step of a mover is drawn as a space where it was and its
-// symbol where it went; a push by the explorer draws his two cells and then the
-// pushed thing; a thingy moved by a mover draws the mover's old cell, the
-// mover on the thingy's cell and the thingy beyond. A shadow of the grid,
-// updated by every draw, tells what a mover passed: a boulder or a deflector.
-// Sounds tell of caught baby monsters and of a monster killed; the grids
-// before and after the turn tell of bombs, walls and teleports.
+// The engine raises an event for every step of a mover; the trace names a
+// movement once, at its first straight step: a step that starts where the same
+// mover's last step ended goes on with that movement, unless the last one was
+// a roll or deflection. A blast that clears several cells of wall or several
+// diamonds is named once a turn for each.
 #include "events.h"
 
 #include <cstring>
-
-#include "headless/headless.h"
-#include "engine/present.h"
 
 namespace tools {
 
 namespace {
 
-const char *mover_name(char s) {
-    switch (s) {
-    case 'O': return "boulder";
-    case '<':
-    case '>': return "arrow";
-    case '^': return "balloon";
-    case '~': return "thingy";
-    default: return "thing";
-    }
-}
+// The names of the event kinds on a command line, in the engine's order.
+const char *const KindNames[WorldEventKinds] = {
+    "push-boulder",   "push-balloon",      "push-arrow",        "push-thingy",    "boulder-falls",
+    "boulder-rolls",  "boulder-deflected", "arrow-flies",       "arrow-glances",  "arrow-deflected",
+    "balloon-rises",  "balloon-passes",    "balloon-deflected", "balloon-popped", "thingy-moved",
+    "bomb-blast",     "wall-broken",       "diamond-destroyed", "teleport",       "cage-catch",
+    "monster-killed", "monster-crushed",   "time-capsule",
+};
 
 const char *with_article(char s) {
     switch (s) {
@@ -35,17 +28,78 @@ const char *with_article(char s) {
     case '<':
     case '>': return "an arrow";
     case '^': return "a balloon";
+    case 'B': return "a blast";
     default: return "something";
     }
 }
 
-// The mover's own direction.
-void direction(char s, int *dx, int *dy) {
-    *dx = s == '<' ? -1 : s == '>' ? 1 : 0;
-    *dy = s == 'O' ? 1 : s == '^' ? -1 : 0;
+// The trace's words for an event.
+std::string event_text(const WorldEvent &e) {
+    switch (e.kind) {
+    case EventPushBoulder: return "push boulder";
+    case EventPushBalloon: return "push balloon";
+    case EventPushArrow: return "push arrow";
+    case EventPushThingy: return "push thingy";
+    case EventBoulderFalls: return "boulder falls";
+    case EventBoulderRolls: return "boulder rolls off a boulder";
+    case EventBoulderDeflected: return std::string("boulder deflected by ") + e.by;
+    case EventArrowFlies: return "arrow flies";
+    case EventArrowGlances: return "arrow glances off a boulder";
+    case EventArrowDeflected: return std::string("arrow deflected by ") + e.by;
+    case EventBalloonRises: return "balloon rises";
+    case EventBalloonPasses: return "balloon passes a boulder";
+    case EventBalloonDeflected: return std::string("balloon deflected by ") + e.by;
+    case EventBalloonPopped: return "balloon popped by an arrow";
+    case EventThingyMoved: return std::string("thingy moved by ") + with_article(e.by);
+    case EventBombBlast: return "bomb blast";
+    case EventWallBroken: return "wall broken";
+    case EventDiamondDestroyed: return "diamond destroyed";
+    case EventTeleport: return "teleport";
+    case EventCageCatch: return "cage catch";
+    case EventMonsterKilled: return std::string("monster killed by ") + with_article(e.by);
+    case EventMonsterCrushed: return "monster crushed by a push";
+    case EventTimeCapsule: return "time capsule";
+    default: return "event";
+    }
 }
 
-bool is_mover(char s) { return s == 'O' || s == '<' || s == '>' || s == '^'; }
+bool is_straight_step(WorldEventKind k) {
+    return k == EventBoulderFalls || k == EventArrowFlies || k == EventBalloonRises;
+}
+bool is_step(WorldEventKind k) { return k >= EventBoulderFalls && k <= EventBalloonDeflected; }
+// Which kind of mover a step event is of.
+char step_mover(WorldEventKind k) {
+    return k <= EventBoulderDeflected ? 'O' : k <= EventArrowDeflected ? '>' : '^';
+}
+
+// The turn being traced: what the listener hears goes here.
+struct Listening {
+    TurnEvents *turn = nullptr;
+    int lastX = -99, lastY = -99;  // where the last mover step ended
+    char lastMover = 0;
+    bool straightNamed = false;  // the movement going on has been named
+};
+Listening Heard;
+
+void hear(const WorldEvent &e) {
+    Listening &h = Heard;
+    if (!h.turn) return;
+    h.turn->raised |= event_bit(e.kind);
+    const std::string text = event_text(e);
+    if (is_step(e.kind)) {
+        const char mover = step_mover(e.kind);
+        const bool goesOn = mover == h.lastMover && e.fromX == h.lastX && e.fromY == h.lastY;
+        const bool straight = is_straight_step(e.kind);
+        if (!straight || !goesOn || !h.straightNamed) h.turn->events.push_back(text);
+        h.straightNamed = straight;
+        h.lastX = e.x, h.lastY = e.y, h.lastMover = mover;
+        return;
+    }
+    if (e.kind == EventWallBroken || e.kind == EventDiamondDestroyed)
+        for (const std::string &named : h.turn->events)
+            if (named == text) return;
+    h.turn->events.push_back(text);
+}
 
 int count(const char (*grid)[GridRowBytes], char s) {
     int n = 0;
@@ -76,129 +130,16 @@ std::string element_summary(const Snapshot &start) {
 Trace trace_solution(Sim &sim, const std::string &keys) {
     Trace t;
     sim.restore(sim.start());
-    sim.set_logging(true);
-    char shadow[GridRows][GridRowBytes];
-    Snapshot before;
+    WorldEvents.listener = hear;
     for (size_t k = 0; k < keys.size(); k++) {
-        sim.save(&before);
-        memcpy(shadow, ScreenGrid, sizeof shadow);
-        Headless.events.clear();
-        const StepResult r = sim.step(keys[k]);
-        t.keysPlayed++;
-
         TurnEvents te;
         te.turn = (int)k + 1;
         te.key = keys[k];
-        auto add = [&](const std::string &e) { te.events.push_back(e); };
-        const std::vector<PresentEvent> &ev = Headless.events;
-        // The end of the last mover step, to tell a movement from its next step.
-        int lastX = -99, lastY = -99;
-        char lastSymbol = 0;
-        bool straightLogged = false;
-        char lastKiller = 0;       // the last mover to move, or '%' for a blast
-        bool killPending = false;  // the monster was killed by the next mover to step
-        auto draw = [&](const PresentEvent &e) { shadow[e.a][e.b] = e.symbol == '%' ? ' ' : e.symbol; };
-        for (size_t i = 0; i < ev.size(); i++) {
-            const PresentEvent &e = ev[i];
-            if (e.kind == PresentEvent::Sound) {
-                if (e.a == MonsterCaged) add("cage catch");
-                // A mover that lands next to the monster kills it after its
-                // step (the monster's cell was just drawn empty); one that
-                // steps onto it kills it before the step is drawn.
-                if (e.a == MonsterKilled) {
-                    const bool after =
-                        i > 0 && ev[i - 1].kind == PresentEvent::DrawCell && ev[i - 1].symbol == ' ';
-                    if (after && lastKiller)
-                        add(std::string("monster killed by ") + with_article(lastKiller));
-                    else
-                        killPending = true;
-                }
-                if (e.a == TimeCapsule) add("time capsule");
-                continue;
-            }
-            if (e.kind != PresentEvent::DrawCell) continue;
-            if (e.symbol == '%') {
-                lastKiller = '%';
-                draw(e);
-                continue;
-            }
-            const PresentEvent *n1 =
-                i + 1 < ev.size() && ev[i + 1].kind == PresentEvent::DrawCell ? &ev[i + 1] : nullptr;
-            const PresentEvent *n2 =
-                n1 && i + 2 < ev.size() && ev[i + 2].kind == PresentEvent::DrawCell ? &ev[i + 2] : nullptr;
-            // The explorer's push: his old cell, his new cell, the pushed thing
-            // one cell further on.
-            if (e.symbol == ' ' && n1 && n1->symbol == '@' && n2 && strchr("O^<>~", n2->symbol) &&
-                n2->a == 2 * n1->a - e.a && n2->b == 2 * n1->b - e.b && (n1->a != e.a || n1->b != e.b)) {
-                add(std::string("push ") + mover_name(n2->symbol));
-                draw(e), draw(*n1), draw(*n2);
-                i += 2;
-                continue;
-            }
-            // A thingy moved by a mover.
-            if (e.symbol == ' ' && n1 && is_mover(n1->symbol) && n2 && n2->symbol == '~') {
-                add(std::string("thingy moved by ") + with_article(n1->symbol));
-                draw(e), draw(*n1), draw(*n2);
-                lastKiller = n1->symbol;
-                i += 2;
-                continue;
-            }
-            // A mover's step.
-            if (e.symbol == ' ' && n1 && is_mover(n1->symbol)) {
-                const char s = n1->symbol;
-                int dx, dy;
-                direction(s, &dx, &dy);
-                const int sx = e.b, sy = e.a, lx = n1->b, ly = n1->a;
-                const bool goesOn = s == lastSymbol && sx == lastX && sy == lastY;
-                if (lx == sx + dx && ly == sy + dy) {
-                    if (!goesOn || !straightLogged)
-                        add(std::string(mover_name(s)) + (s == 'O'   ? " falls"
-                                                          : s == '^' ? " rises"
-                                                                     : " flies"));
-                    straightLogged = true;
-                } else {
-                    // It passed the cell in its way diagonally.
-                    const char passed = in_field(sx + dx, sy + dy) ? shadow[sy + dy][sx + dx] : '#';
-                    if (passed == '/' || passed == '\\')
-                        add(std::string(mover_name(s)) + " deflected by " + passed);
-                    else if (s == 'O')
-                        add("boulder rolls off a boulder");
-                    else if (s == '^')
-                        add("balloon passes a boulder");
-                    else
-                        add("arrow glances off a boulder");
-                    straightLogged = false;
-                }
-                if (killPending) add(std::string("monster killed by ") + with_article(s));
-                killPending = false;
-                draw(e), draw(*n1);
-                lastX = lx, lastY = ly, lastSymbol = s, lastKiller = s;
-                i += 1;
-                continue;
-            }
-            draw(e);
-        }
-
-        if (killPending) add("monster killed");
-        // What the grids before and after tell.
-        const int bombs = count(before.grid, 'B') - count(ScreenGrid, 'B');
-        for (int b = 0; b < bombs; b++) add("bomb blast");
-        if (bombs > 0) {
-            const int walls = count(before.grid, '=') - count(ScreenGrid, '=');
-            if (walls > 0) add("wall broken");
-            const int lost = count(before.grid, '*') - count(ScreenGrid, '*') -
-                             (Game.diamondsCollected - before.game.diamondsCollected);
-            if (lost > 0) add("diamond destroyed");
-        }
-        if (count(ScreenGrid, 'T') < count(before.grid, 'T') && r != Died &&
-            (Game.explorerX != before.game.explorerX || Game.explorerY != before.game.explorerY) &&
-            Game.explorerX == Game.arrivalX && Game.explorerY == Game.arrivalY)
-            add("teleport");
-        if (before.game.monsterX >= 0 && Game.monsterX == -1 && Game.monsterY == -1 && r != Died) {
-            bool heard = false;
-            for (const std::string &e : te.events) heard = heard || e.compare(0, 14, "monster killed") == 0;
-            if (!heard) add(bombs > 0 ? "monster killed by a blast" : "monster crushed by a push");
-        }
+        Heard = Listening();
+        Heard.turn = &te;
+        const StepResult r = sim.step(keys[k]);
+        Heard.turn = nullptr;
+        t.keysPlayed++;
         for (const std::string &e : te.events) t.counts[e]++;
         if (!te.events.empty()) t.turns.push_back(te);
         if (r != Alive) {
@@ -207,8 +148,16 @@ Trace trace_solution(Sim &sim, const std::string &keys) {
             break;
         }
     }
-    sim.set_logging(false);
+    WorldEvents.listener = nullptr;
     return t;
+}
+
+const char *event_name(WorldEventKind kind) { return kind < WorldEventKinds ? KindNames[kind] : "?"; }
+
+int event_kind_named(const std::string &name) {
+    for (int k = 0; k < WorldEventKinds; k++)
+        if (name == KindNames[k]) return k;
+    return -1;
 }
 
 }  // namespace tools

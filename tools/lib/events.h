@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/events.h"
 #include "sim.h"
 
 namespace tools {
@@ -14,6 +15,7 @@ struct TurnEvents {
     int turn = 0;  // 1-based
     char key = 0;
     std::vector<std::string> events;  // event names, in the order they happened
+    uint32_t raised = 0;              // event_bit of each kind the turn raised
 };
 
 struct Trace {
@@ -24,12 +26,16 @@ struct Trace {
     std::map<std::string, int> counts;  // each event name and how often it happened
 };
 
-// Plays keys from the start with the presentation's log on and reads the events
-// from what was drawn and heard. The names are fixed words, e.g. "push boulder",
+// Plays keys from the start and names the events the rules raise. The names are fixed words, e.g. "push boulder",
 // "boulder falls", "boulder rolls off a boulder", "arrow deflected by /",
 // "thingy moved by a boulder", "bomb blast", "teleport", "cage catch",
 // "monster killed by an arrow".
 Trace trace_solution(Sim &sim, const std::string &keys);
+
+// The short name of an event kind, for command lines ("push-boulder",
+// "bomb-blast", "diamond-destroyed", ...), and the kind of a name, or -1.
+const char *event_name(WorldEventKind kind);
+int event_kind_named(const std::string &name);
 
 // The symbols a screen uses and how many of each, e.g. "O12 *8 B3" (space,
 // dust and rock left out), from the start of the attempt.

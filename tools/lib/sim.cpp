@@ -21,22 +21,13 @@ ScriptedPlatform Script;
 
 // The engine's globals as a run starts: no pauses, no sound, no music, no
 // solution store, messages kept quiet.
-void reset_engine(bool logging) {
-    reset_play_state();
-    Settings = SettingsRecord();
-    Settings.pause1 = 0;
-    Settings.pause2 = 0;
-    Settings.audio = logging ? 1 : 0;
+void reset_engine(void) {
+    begin_headless_run(&Script);
+    Settings.audio = 0;
     Settings.midi = 0;
-    SolutionStoreEnabled = 0;
     reset_headless();
     Headless.messagesToStderr = false;
-    Headless.log = logging;
-    Script = ScriptedPlatform();
-    platform_use_script(&Script);
 }
-
-bool Logging = false;
 
 // Cell codes of the packed grid: two bits a cell, the commonest three symbols
 // and an escape to a byte that follows the bits.
@@ -63,7 +54,7 @@ int get16(const uint8_t *&p) {
 }  // namespace
 
 bool Sim::load(const std::string &path, int moveLimit, std::string *error) {
-    reset_engine(Logging);
+    reset_engine();
     int fileLimit = 0;
     if (load_screen_path(path.c_str(), &fileLimit) != 0) {
         *error = "cannot read " + path;
@@ -75,7 +66,7 @@ bool Sim::load(const std::string &path, int moveLimit, std::string *error) {
 bool Sim::set_up(int moveLimit, std::string *error) {
     name_ = ScreenName;
     while (!name_.empty() && (name_.back() == '\n' || name_.back() == '\r')) name_.pop_back();
-    strcpy(KeyLetters, "kjhl");
+    strcpy(KeyLetters, "kjhl");  // the letters of Keys
     if (const char *cause = begin_attempt(0, moveLimit)) {
         *error = std::string("the screen cannot start: ") + cause;
         return false;
@@ -88,13 +79,6 @@ bool Sim::set_up(int moveLimit, std::string *error) {
         for (int c = 0; c < GridCols; c++)
             if (start_.grid[r][c] != '#') open_.push_back(r * GridRowBytes + c);
     return true;
-}
-
-void Sim::set_logging(bool on) {
-    Logging = on;
-    Settings.audio = on ? 1 : 0;
-    Headless.log = on;
-    Headless.events.clear();
 }
 
 void Sim::save(Snapshot *s) const { take_snapshot(s); }
@@ -110,10 +94,8 @@ StepResult Sim::step(char key) {
     Script.waits.clear();
     Script.out.clear();
     Script.err.clear();
-    if (key != ' ') use_move();  // a letter uses a move, the wait does not
-    Game.killed = 0;
-    aim((unsigned char)key);
-    if (move_turn((unsigned char)key)) return Completed;
+    // A letter uses a move, the wait does not.
+    if (world_turn((unsigned char)key, key != ' ')) return Completed;
     return Game.killed ? Died : Alive;
 }
 

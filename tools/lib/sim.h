@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/events.h"
 #include "engine/snapshot.h"
 #include "engine/state.h"
 #include "screen/grid.h"
@@ -53,9 +54,10 @@ public:
     void encode_rough(const Snapshot &s, std::vector<uint8_t> *out) const;
     void decode(const uint8_t *data, Snapshot *s) const;
 
-    // With logging on, the headless presentation keeps its drawing and sound
-    // log (the event trace reads it); off, a turn is as cheap as it can be.
-    void set_logging(bool on);
+    // Did the last step raise an event of this kind (engine/events.h)?
+    bool raised(WorldEventKind kind) const { return (WorldEvents.raised & event_bit(kind)) != 0; }
+    // event_bit of every kind the last step raised.
+    uint32_t raised_events() const { return WorldEvents.raised; }
 
 private:
     void encode_as(const Snapshot &s, std::vector<uint8_t> *out, bool rough) const;

@@ -25,7 +25,7 @@
 #include "platform/scripted.h"
 #include "screen/grid.h"
 #include "config/settings.h"
-#include "engine/present.h"
+#include "present/present.h"
 
 namespace {
 
@@ -129,9 +129,7 @@ enum : long { ScoreBound = 1000000000L, ScreenBound = 1000000L };
 // The most a key file can hold; longer ones are refused rather than read without end.
 enum : size_t { KeysFileMax = 1u << 20 };
 
-bool refused(int code) {
-    return code == 12 || code == 16 || code == 18 || code == 23 || code == 82 || code == 83;
-}
+bool refused(int code) { return key_touches_files(code); }
 
 // The keys and letters that would open a prompt or touch a file.
 bool check_refused(const std::string &bytes, const char *where) {
@@ -167,21 +165,18 @@ void forward_console(void) {
 // The engine's globals as the game has them at the start of a run, with no
 // pauses and no solution store.
 void reset_run(void) {
-    reset_play_state();
-    Settings = SettingsRecord();
-    Settings.pause1 = 0;
-    Settings.pause2 = 0;
-    SolutionStoreEnabled = 0;
+    begin_headless_run(&Script);
     reset_headless();
     Headless.messagesToStderr = true;
-    Script = ScriptedPlatform();
-    platform_use_script(&Script);
 }
 
 // Loads a recording as the game loads a solution file and starts its playback
 // as F5 does. Returns false (with a message) for an unreadable file.
 bool start_playback(const char *path, const char *where) {
-    if (read_solution_file(path, 0) < 0) {
+    FileNotice notice;
+    const int read = read_solution_file(path, 0, &notice);
+    show_notice(notice);
+    if (read < 0) {
         forward_console();
         fprintf(stderr, "delvirk-replay: cannot read %s\n", path);
         return false;
@@ -373,11 +368,9 @@ int play_one(const Options &o) {
     ScreenOutcome outcome = play_screen(&score, moveLimit);
     // A Ctrl-Z after a death answers its box as in the game: the fatal move is
     // taken back and the attempt goes on.
-    while (outcome && outcome[0] != '~' && !Script.keys.empty() && Script.keys.front().code == CtrlZKey &&
-           end_can_be_taken_back()) {
-        Script.keys.pop_front();
-        outcome = take_back_end(&score);
-    }
+    Headless.deathBoxTakesTheNextKey = true;
+    answer_end_boxes(&outcome, &score, true);
+    Headless.deathBoxTakesTheNextKey = false;
     MoveTurnHook = nullptr;
     fflush(stdout);
     forward_console();
@@ -417,7 +410,6 @@ int check_level(const Options &o) {
     int completed = 0, failed = 0, missing = 0;
     for (int n : numbers) {
         reset_run();
-        strcpy(KeyLetters, "kjhl");
         CurrentScreen = n;
         std::string path =
             (o.haveSolutions ? solutions : std::string("./solu")) + "/path." + std::to_string(n);

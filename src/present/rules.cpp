@@ -1,8 +1,9 @@
-// present.cpp: the presentation's rules that need no drawing, kept once for the
-// game's presentation and the headless one: the dialogs' key waits, the death
-// screen's answer, the name placeholder, the background tile and the text field.
-// Owns FullView and ReloadScreen.
-#include "engine/present.h"
+// rules.cpp: the presentation's shared rules, kept once for the game's
+// presentation and the headless one: the holding of picture and sound while
+// undo catches up, the PlayView, the dialogs' key waits, the death screen's
+// answer, the name placeholder, the background tile and the text field.
+// Owns PresentationHeld, FullView, StatusNoticeShown and the PlayView.
+#include "present/present.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,11 +11,12 @@
 #include "platform/platform.h"
 
 int FullView = 1;
-int ReloadScreen = 0;
 int PresentationHeld = 0;
 int StatusNoticeShown = 0;
 
 namespace {
+
+PlayView View;  // what the shared calls were told
 
 enum { FirstTileObject = 23 };
 
@@ -22,6 +24,77 @@ enum { FirstTileObject = 23 };
 const char NoName[] = "no name            ";
 
 }  // namespace
+
+void reset_presentation_state(void) {
+    FullView = 1;
+    PresentationHeld = 0;
+    StatusNoticeShown = 0;
+    View = PlayView();
+}
+
+const PlayView &play_view(void) { return View; }
+
+void draw_cell(int row, int column, char symbol) {
+    if (!PresentationHeld) present_draw_cell(row, column, symbol);
+}
+
+void draw_grid(const char (*grid)[GridRowBytes], int screenNumber) {
+    View.grid = grid;
+    View.screenNumber = screenNumber;
+    if (!PresentationHeld) present_draw_grid(grid, screenNumber);
+}
+
+void refresh_playfield(void) {
+    if (!PresentationHeld) present_refresh_playfield();
+}
+
+void follow_target(int x, int y) {
+    View.targetX = x;
+    View.targetY = y;
+}
+
+void draw_key_bar(int playbackAvailable) {
+    View.playbackAvailable = playbackAvailable;
+    if (!PresentationHeld) present_draw_key_bar();
+}
+
+void redraw_screen(const ScreenPicture &picture) {
+    View.screenNumber = picture.screenNumber;
+    View.exitOpen = picture.diamondsCollected >= picture.diamondsNeeded;
+    View.playbackAvailable = picture.playbackAvailable;
+    View.grid = picture.grid;
+    present_redraw_screen(picture);
+}
+
+void show_score(int score) {
+    if (!PresentationHeld) present_show_score(score);
+}
+
+void show_diamonds(int collected, int needed) {
+    View.exitOpen = collected >= needed;
+    if (!PresentationHeld) present_show_diamonds(collected, needed);
+}
+
+void show_moves_left(int movesLeft) {
+    if (!PresentationHeld) present_show_moves_left(movesLeft);
+}
+
+void show_moves_made(int movesMade) {
+    if (!PresentationHeld) present_show_moves_made(movesMade);
+}
+
+void mark_arrival_cell(int x, int y) {
+    View.arrivalX = x;
+    View.arrivalY = y;
+}
+
+void play_sound(int n) {
+    if (!PresentationHeld) present_play_sound(n);
+}
+
+void console_note(const char *text) {
+    if (!PresentationHeld) console_out("%s", text);
+}
 
 int background_tile(int screenNumber) { return FirstTileObject + screenNumber % 5; }
 
@@ -69,8 +142,6 @@ void completion_screen_wait(void) {
     library_rest(2000);
     dialog_wait_key();
 }
-
-int PromptCancelled = 0;
 
 TextFieldStep text_field_step(char *buffer, int *count, int max) {
     int key = read_key_byte();
