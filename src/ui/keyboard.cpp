@@ -3,6 +3,8 @@
 #include "ui/keyboard.h"
 
 #include <allegro.h>
+#include <allegro/internal/aintern.h>
+#include <initializer_list>
 
 #include "platform/platform.h"
 #include "ui/window.h"
@@ -64,18 +66,47 @@ int alt_enter_is_f11(int key) {
     return key;
 }
 
-int library_key_pressed(void) { return keypressed() ? 1 : 0; }
+// A window manager that changes the window's size and focus may take the
+// release of the Alt of Alt+Enter for itself; the library would then go on
+// reading every key as Alt and a letter. The modifiers are let go after the
+// switch, as they are when the window loses the focus.
+void release_modifiers(void) {
+    for (int k : {KEY_ALT, KEY_ALTGR, KEY_LCONTROL, KEY_RCONTROL, KEY_LSHIFT, KEY_RSHIFT})
+        if (key[k]) _handle_key_release(k);
+    const int held = KB_ALT_FLAG | KB_CTRL_FLAG | KB_SHIFT_FLAG;
+    _key_shifts &= ~held;
+    key_shifts &= ~held;
+}
+
+// A key taken from the library to see whether it is F11, kept for the read
+// that follows; -1 none.
+int heldKey = -1;
 
 // F11 (and Alt+Enter) switch the full-screen window wherever the game waits for
-// a key, a dialog's included; they are never a key of the game.
-int library_read_key(void) {
-    for (;;) {
+// a key, a dialog's included; they are never a key of the game. They are
+// acted on where the platform asks whether a key is waiting, so that its wait
+// goes on answering the close button and signals meanwhile.
+int library_key_pressed(void) {
+    while (heldKey < 0 && keypressed()) {
         int k = readkey();
-        if ((k >> 8) != KEY_F11) return translate_library_key(k);
+        if ((k >> 8) != KEY_F11) {
+            heldKey = k;
+            break;
+        }
         toggle_fullscreen();
+        release_modifiers();
         show_picture();
     }
+    return heldKey >= 0 ? 1 : 0;
 }
+
+int library_read_key(void) {
+    while (!library_key_pressed()) rest(2);
+    int k = heldKey;
+    heldKey = -1;
+    return translate_library_key(k);
+}
+
 void library_pause(int ms) { rest(ms); }
 
 // The picture reaches the window before the game blocks. Before a key wait the

@@ -145,9 +145,10 @@ int open_picture_window(int width, int height, int s) {
     const bool full = WindowPrefs.fullscreen && fullscreen_geometry(width, height, &ww, &wh, &fs);
     if (full) s = fs;
     if (windowW != ww || windowH != wh || full != fullscreenShown) {
-        // Leaving full screen, the window manager is told first: it puts back
-        // the size it kept from before, and the new window size then stands.
-        if (fullscreenShown && !full) set_game_window_fullscreen(false);
+        // A window manager is told first, both ways: it sizes the window for
+        // full screen itself and puts back the size it kept from before, and
+        // only then does the library set the size it wants.
+        if (fullscreenShown != full && windowW) set_game_window_fullscreen(full);
         set_color_depth(8);
         windowW = windowH = 0;
         if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, ww, wh, 0, 0) != 0) {
@@ -157,7 +158,8 @@ int open_picture_window(int width, int height, int s) {
         windowW = ww;
         windowH = wh;
         set_game_window_icon();
-        if (full) set_game_window_fullscreen(true);
+        // A new window (the first one, or full screen from the start).
+        if (full && !fullscreenShown) set_game_window_fullscreen(true);
         fullscreenShown = full;
         // A new mode brings the library's palette: the game's comes back.
         set_palette_range(palette, 0, 255, FALSE);
@@ -232,6 +234,9 @@ void close_picture_window(void) {
 }
 
 void leave_window_mode(void) {
+    // A window manager lets go of a full-screen window before the library
+    // closes it.
+    if (fullscreenShown) set_game_window_fullscreen(false);
     close_picture_window();
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     windowW = windowH = 0;

@@ -83,6 +83,44 @@ bool desktop_room(int *width, int *height) {
     return true;
 }
 
+namespace {
+
+bool window_manager_running(void) {
+    long check = 0;
+    Window root = RootWindow(_xwin.display, _xwin.screen);
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    bool running = XGetWindowProperty(_xwin.display, root, atom("_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
+                                      XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                   data != nullptr && count == 1;
+    if (data) {
+        check = *(long *)data;
+        XFree(data);
+    }
+    return running && check != 0;
+}
+
+bool fullscreen_state(Window w) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    bool full = false;
+    if (XGetWindowProperty(_xwin.display, w, atom("_NET_WM_STATE"), 0, 32, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+        const Atom want = atom("_NET_WM_STATE_FULLSCREEN");
+        for (unsigned long i = 0; i < count; i++)
+            if (((Atom *)data)[i] == want) full = true;
+        XFree(data);
+    }
+    return full;
+}
+
+}  // namespace
+
 void set_game_window_fullscreen(bool on) {
     if (!have_window()) return;
     XLOCK();
@@ -97,11 +135,20 @@ void set_game_window_fullscreen(bool on) {
     Atom motif = atom("_MOTIF_WM_HINTS");
     XChangeProperty(d, w, motif, motif, 32, PropModeReplace, (const unsigned char *)&hints, 5);
     Atom state = atom("_NET_WM_STATE"), full = atom("_NET_WM_STATE_FULLSCREEN");
-    if (on)
-        XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace, (const unsigned char *)&full, 1);
-    else
-        XDeleteProperty(d, w, state);
-    // A window manager changes the state of a mapped window on request.
+    const bool managed = window_manager_running();
+    if (!managed) {
+        // Without a window manager the state is the window's own to say.
+        if (on)
+            XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace, (const unsigned char *)&full, 1);
+        else
+            XDeleteProperty(d, w, state);
+        if (on) XMoveWindow(d, w, 0, 0);
+        XFlush(d);
+        XUNLOCK();
+        return;
+    }
+    // A window manager changes the state of a mapped window on request, and
+    // resizes it itself.
     XEvent e = {};
     e.xclient.type = ClientMessage;
     e.xclient.window = w;
@@ -111,7 +158,17 @@ void set_game_window_fullscreen(bool on) {
     e.xclient.data.l[1] = (long)full;
     e.xclient.data.l[3] = 1;
     XSendEvent(d, RootWindow(d, _xwin.screen), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    if (on) XMoveWindow(d, w, 0, 0);
     XFlush(d);
     XUNLOCK();
+    // The library must not resize a window the manager holds at the screen's
+    // size (it would wait for a size it never gets): wait, a second at most,
+    // until the manager has done it.
+    for (int waited = 0; waited < 1000; waited += 10) {
+        XLOCK();
+        XSync(d, False);
+        const bool now = fullscreen_state(w);
+        XUNLOCK();
+        if (now == on) break;
+        rest(10);
+    }
 }

@@ -507,13 +507,17 @@ class Session:
         return r
 
     def find_window(self, timeout=20):
-        """The game's window id (the only top-level window of the private X
-        server, titled "Delvirk"; the library draws into a child of it), waited for."""
+        """The game's window id (the top-level window titled "Delvirk" of the
+        class delvirk; the library draws into a child of it, and a window
+        manager's own windows may carry the title too), waited for."""
         def look():
             self._check_alive()
             r = self._x("xdotool", "search", "--onlyvisible", "--name", "^Delvirk$", check=False)
-            ids = r.stdout.split()
-            return ids[-1].decode() if ids else None
+            for wid in reversed(r.stdout.split()):
+                c = self._x("xprop", "-id", wid.decode(), "WM_CLASS", check=False)
+                if b'"delvirk", "Delvirk"' in c.stdout:
+                    return wid.decode()
+            return None
         self.window = poll(look, timeout, "the game window")
         return self.window
 

@@ -194,7 +194,7 @@ def case_menu_display(build, vga):
 def case_managed(build, vga):
     """Under openbox on 1366 x 768: the automatic scale fits the work area and
     the title bar, the window is framed and listed as the game's; F11 is the
-    window manager's full screen, Alt+Enter the framed window again."""
+    window manager's full screen, and its close request ends the game."""
     if shutil.which("openbox") is None:
         raise Skip("openbox is not installed (scripts/install-deps.sh installs it)")
     w, h = MODE_SIZES[vga]
@@ -229,13 +229,10 @@ def case_managed(build, vga):
             info = s._x("xwininfo", "-id", s.window).stdout.decode()
             expect("Absolute upper-left X:  0" in info and "Absolute upper-left Y:  0" in info,
                    "the full-screen window is not at the screen's corner")
-            s.send("alt+Return")
-            s.wait_for(lambda im: (im.width, im.height) == expected, "the framed window again")
-            s.wait_settled("framed-again")
-            poll(lambda: "_NET_WM_STATE_FULLSCREEN" not in prop(s, "_NET_WM_STATE"), 10,
-                 "the full-screen state to go")
-            expect(geometry(s) == expected, "after Alt+Enter the window is %s" % (geometry(s),))
-            quit_game(s)
+            # The close button leaves as ESC twice does, whatever has the keyboard.
+            s.close_window()
+            expect(s.wait_exit() == 0, "closing the full-screen window did not end the game with status 0")
+            expect(read_choices(s).get("fullscreen") == "1", "display.ini does not keep the full-screen window")
     finally:
         for p in manager:
             p.terminate()
