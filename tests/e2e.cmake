@@ -45,6 +45,7 @@ if(Python3_Interpreter_FOUND)
     # The cases of the other case files, each in both display modes.
     foreach(group "desktop_cases.py;wmclass;workarea;fullscreen;question;menudisplay;managed"
                   "stuck_cases.py;chooser;par;shown;restartundo;written;helpwhole;arrival;playfile"
+                  "reliability_cases.py;restorecomplete;loadcomplete;fifotrack;longreason"
                   "feedback_cases.py;undo;setend;kept;outofmoves;notices;earlybox")
       list(POP_FRONT group script)
       foreach(case ${group})

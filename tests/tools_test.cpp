@@ -10,6 +10,8 @@
 #include "check.h"
 #include "config/settings.h"
 #include "events.h"
+#include "measures.h"
+#include "players.h"
 #include "search.h"
 #include "sim.h"
 #include "support/headless_fixture.h"
@@ -173,6 +175,96 @@ TEST_F(Solver, FindsTheShortestSolutionAndProvesIt) {
     }
 }
 
+// The estimate orders the exact search; were it ever more than the keys really
+// left, the search could meet a longer solution first. Each screen here offers
+// a way the layout alone misjudges: a teleport, a boulder pushed out of the
+// corridor, a time capsule whose moves the limit needs, a cage that becomes a
+// diamond. The breadth-first search needs no estimate and is the referee; a
+// search stopped early must not claim more than the shortest solution.
+TEST_F(Solver, TheEstimateNeverOverstatesTheKeysLeft) {
+    struct BoundCase {
+        const char *name;
+        std::vector<std::string> rows;
+        int limit;
+        size_t keys;  // the shortest solution
+    };
+    const std::vector<BoundCase> cases = {
+        {"a teleport", {"#@T:::::::::::::::*X#", "#:###################", "#:::::::::::::A:::::#"}, 0, 34},
+        {"a boulder in the way", {"#   *   #", "#@O    X#"}, 0, 8},
+        {"a capsule the limit needs", {"#@:::C:::::::::::::*X#"}, 12, 19},
+        {"a capsule off the way", {"#@::::::::::::::::*X#", "######C##############"}, 10, 20},
+        {"a capsule beyond a diamond", {"#@:::::::::::::::::X#", "##*####C#############"}, 12, 22},
+        {"a cage", {"#@:::::X#", "###:#####", "#S  +###"}, 0, 26},
+        // More kinds of symbol than four bits tell apart: the states keep a
+        // byte a cell.
+        {"every kind of object", {"#@ :*: X#", "#########", "#O#<#>#^#/#\\#~#B#!#=#C#M#"}, 0, 6},
+        // Sixteen kinds at the start, and the cage's diamond a seventeenth.
+        {"a new kind of symbol",
+         {"#@:::::X#", "###:#####", "#S  +###", "#########", "#O#<#>#^#/#\\#~#B#!#=#"},
+         0,
+         26},
+    };
+    for (const BoundCase &c : cases) {
+        size_t lengths[2] = {0, 0};
+        for (bool estimate : {true, false}) {
+            start(c.rows, c.limit);
+            tools::SearchLimits limits;
+            limits.estimate = estimate;
+            limits.guided = false;
+            const tools::SearchResult r = tools::solve(sim, limits);
+            ASSERT_TRUE(r.found && r.shortest) << c.name;
+            EXPECT_TRUE(replay(r.keys).completed) << c.name << ": " << r.keys;
+            lengths[estimate] = r.keys.size();
+        }
+        EXPECT_EQ(lengths[1], lengths[0]) << c.name;
+        EXPECT_EQ(lengths[0], c.keys) << c.name;
+        // Stopped early, the search proves what its lowest estimate says.
+        for (uint64_t states : {1, 10, 100}) {
+            start(c.rows, c.limit);
+            tools::SearchLimits limits;
+            limits.guided = false;
+            limits.maxStates = states;
+            const tools::SearchResult r = tools::solve(sim, limits);
+            EXPECT_LE(r.provenBelow, (int)c.keys) << c.name << " after " << states << " states";
+        }
+    }
+}
+
+// A forbidden event makes every turn that raises it no successor: the search
+// then answers whether a screen can be done without that interaction.
+TEST_F(Solver, ForbiddenEventsAreNeverRaisedOnTheWay) {
+    // The teleport saves a key on the way to the diamond; without it the
+    // explorer walks the lower corridor.
+    const std::vector<std::string> rows = {"#@T::::::::X#", "#:#########:#", "#::::*:::A:::#"};
+    struct ForbidCase {
+        uint32_t forbidden;
+        size_t keys;  // 0: no solution at all
+    };
+    const std::vector<ForbidCase> cases = {
+        {0, 13},
+        {event_bit(EventTeleport), 14},
+        {event_bit(EventTeleport) | event_bit(EventPushBoulder), 14},
+    };
+    for (const ForbidCase &c : cases) {
+        start(rows);
+        tools::SearchLimits limits;
+        limits.forbidden = c.forbidden;
+        const tools::SearchResult r = tools::solve(sim, limits);
+        ASSERT_TRUE(r.found && r.shortest) << c.forbidden;
+        EXPECT_EQ(r.keys.size(), c.keys) << r.keys;
+        const tools::Trace t = tools::trace_solution(sim, r.keys);
+        EXPECT_EQ(t.end, tools::Completed);
+        for (const tools::TurnEvents &turn : t.turns) EXPECT_EQ(turn.raised & c.forbidden, 0u) << r.keys;
+    }
+    // The capsule's moves are the only way within the limit.
+    start({"#@:::C:::::::::::::*X#"}, 12);
+    tools::SearchLimits limits;
+    limits.forbidden = event_bit(EventTimeCapsule);
+    const tools::SearchResult r = tools::solve(sim, limits);
+    EXPECT_FALSE(r.found) << r.keys;
+    EXPECT_TRUE(r.exhausted);
+}
+
 TEST_F(Solver, StopsAtItsStateLimitWithABoundAndSeesWhenNothingCompletes) {
     start({"#@   :::::: #", "#::::::::::*#", "#::::::::::X#"});
     tools::SearchLimits limits;
@@ -214,32 +306,100 @@ TEST_F(Solver, KeepsMonstersAndTheMoveLimitApartInItsStates) {
     EXPECT_TRUE(w.exhausted);
 }
 
-TEST_F(Solver, BotsWalkToTheDiamondsAndTheShoveBotPushesWhatIsInTheWay) {
-    struct BotCase {
+TEST_F(Solver, PlanlessPlayersWalkPushAndKeepOutOfHarmsWay) {
+    using tools::PlayerKind;
+    struct PlayerCase {
         const char *name;
         std::vector<std::string> rows;
-        bool walks, shoves;
+        bool walks, pushes;  // the walkers (plain and careful), the pushers
     };
-    const std::vector<BotCase> cases = {
+    const std::vector<PlayerCase> cases = {
         {"open dust", {"#@::*::X#"}, true, true},
         {"a boulder in the corridor", {"#@O  *X#", "### ####"}, false, true},
         // The first step of the shortest way, down from under the boulder,
         // lets it fall on him; the way round on the right is as short and safe.
         {"a step that kills is refused", {"#O####", "#@ ###", "#: ###", "#  *X#"}, true, true},
-        {"a diamond the walk cannot reach", {"#@ =*X#"}, false, false},
+        // The diamond lies beyond the teleport; its arrival cell is the only
+        // way in.
+        {"through a teleport", {"#@ T#A*X#"}, true, true},
+        {"a diamond no one can reach", {"#@ =*X#"}, false, false},
+        {"a way round a loop of dust", {"#@:::*X#", "#:####:#", "#::::::#"}, true, true},
     };
-    for (const BotCase &c : cases) {
-        for (tools::BotKind kind : {tools::WalkBot, tools::ShoveBot}) {
+    for (const PlayerCase &c : cases) {
+        for (int k = 0; k <= tools::RandomPlayer; k++) {
+            const PlayerKind kind = (PlayerKind)k;
+            const bool pushing = kind == tools::PushPlayer || kind == tools::CarefulPushPlayer;
             start(c.rows);
-            tools::BotResult r = tools::run_bot(sim, kind);
-            EXPECT_EQ(r.completed, kind == tools::WalkBot ? c.walks : c.shoves)
-                << c.name << " (" << tools::bot_name(kind) << "): " << r.why;
+            tools::PlayerResult r = tools::run_player(sim, kind, 7);
+            if (kind != tools::RandomPlayer) {
+                EXPECT_EQ(r.completed, pushing ? c.pushes : c.walks)
+                    << c.name << " (" << tools::player_name(kind) << "): " << r.why;
+            }
             if (r.completed) {
-                EXPECT_TRUE(replay(r.keys).completed) << c.name;
+                EXPECT_TRUE(replay(r.keys).completed) << c.name << " (" << tools::player_name(kind) << ")";
                 EXPECT_NE(r.keys.substr(0, 1), "j") << c.name;
+            } else {
+                EXPECT_FALSE(r.why.empty());
             }
         }
     }
+}
+
+TEST_F(Solver, CarefulPlayersKeepOutOfTheLinesWhereThingsFallAndFly) {
+    // The short way to the diamond runs under a boulder, in front of an arrow
+    // and over a balloon; each time a way round exists. The walker takes the
+    // short way, the careful one the long one.
+    const std::vector<std::vector<std::string>> screens = {
+        {"####O####", "#@:::::*X", "#:#####:#", "#:::::::#"},
+        {"#@::::X", "#:###:#", "#  <#:#", "#:###:#", "#*::::#"},
+        {"#@:::::*X", "#:###^#:#", "#:::::::#"},
+    };
+    for (const auto &rows : screens) {
+        start(rows);
+        const tools::PlayerResult walk = tools::run_player(sim, tools::WalkPlayer);
+        start(rows);
+        const tools::PlayerResult careful = tools::run_player(sim, tools::CarefulPlayer);
+        ASSERT_TRUE(walk.completed) << rows[1] << ": " << walk.why;
+        ASSERT_TRUE(careful.completed) << rows[1] << ": " << careful.why;
+        EXPECT_GT(careful.keys.size(), walk.keys.size())
+            << rows[1] << ": " << walk.keys << " / " << careful.keys;
+        EXPECT_TRUE(replay(careful.keys).completed) << rows[1];
+    }
+}
+
+TEST_F(Solver, TheRandomPlayerRepeatsItsRunForASeedAndVariesAcrossSeeds) {
+    const std::vector<std::string> rows = {"#@::::::#", "#::::::*#", "#:::::::X"};
+    std::set<std::string> runs;
+    for (uint64_t seed = 1; seed <= 6; seed++) {
+        start(rows);
+        const tools::PlayerResult a = tools::run_player(sim, tools::RandomPlayer, seed);
+        start(rows);
+        const tools::PlayerResult b = tools::run_player(sim, tools::RandomPlayer, seed);
+        EXPECT_EQ(a.keys, b.keys);
+        ASSERT_TRUE(a.completed) << a.why;
+        runs.insert(a.keys);
+    }
+    EXPECT_GT(runs.size(), 2u);
+    // A run is bounded: on a screen with no way out it stops at its turn cap.
+    start({"#@ =*X#"});
+    const tools::PlayerResult stuck = tools::run_player(sim, tools::RandomPlayer, 1, 50);
+    EXPECT_FALSE(stuck.completed);
+    EXPECT_LE(stuck.keys.size(), 50u);
+}
+
+TEST_F(Solver, ReachableStatesCountTheDeadEnds) {
+    // Step back from the dug cell under the boulder and it falls into the way,
+    // wedged against the diamond: the one state from which nothing completes.
+    start({"##O###", "#@:*X#"});
+    tools::StateGraph g = tools::reachable_states(sim, 1000);
+    EXPECT_TRUE(g.whole);
+    EXPECT_EQ(g.deadEnds, 1u);
+    EXPECT_GT(g.states, 4u);
+    // Past its bound the count stops and says nothing of the dead ends.
+    start({"##O###", "#@:*X#"});
+    g = tools::reachable_states(sim, 3);
+    EXPECT_FALSE(g.whole);
+    EXPECT_EQ(g.states, 3u);
 }
 
 // ---- The event trace ----------------------------------------------------------

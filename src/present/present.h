@@ -117,9 +117,16 @@ enum DeathUndo { NothingToTakeBack = 0, MoveToTakeBack = 1, QuitToTakeBack = 2 }
 // fatal move back), 0 for any other key.
 int death_screen(const char *cause, int undo = NothingToTakeBack);
 // What the completion box says about the screen's solution file: a first or a
-// better solution stored, the kept one stays, or the recording was too long to
-// be stored (it would not replay the completion).
-enum CompletionKind { FirstSolution = 0, BetterSolution = 1, SolutionKept = 2, SolutionTooLong = 3 };
+// better solution stored, the kept one stays, the recording was too long to be
+// stored (it would not replay the completion), or its keys do not complete the
+// screen from its start (a restored game, a file loaded during the attempt).
+enum CompletionKind {
+    FirstSolution = 0,
+    BetterSolution = 1,
+    SolutionKept = 2,
+    SolutionTooLong = 3,
+    SolutionNotFromStart = 4
+};
 // Its last line gives the moves the player took and the par, the length of
 // the solution shipped with the game (par < 0: none shipped; moves < 0: no line).
 void completion_screen(int kind, int moves = -1, int par = -1);

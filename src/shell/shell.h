@@ -30,6 +30,10 @@ void take_key_letters(const char *newKeys);
 // The screens of the level set and how many of them have a solution file of
 // the player's.
 void count_solved_screens(int *screens, int *solved);
+// Removes what killed writes left behind (their hidden temporary files) where
+// the game writes: the game directory, both solution folders and the folder of
+// SAVENAME.
+void remove_stale_writes(void);
 
 typedef ScreenOutcome (*PlayScreenFunction)(int *score, int moveLimit);
 // One pass of the screen sequence: read CurrentScreen, play it and act on the

@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
+#include <allegro/platform/aintunix.h>
 #include <initializer_list>
 
 #include "platform/platform.h"
@@ -58,6 +59,19 @@ int translate_library_key(int k) {
 
 namespace {
 
+// The library's X11 thread reads the window's events, and sends what was drawn
+// to the X server, only on its 10 ms tick: a key would wait up to 10 ms to be
+// read and its picture up to 10 ms more to be sent. The game's own waits do
+// that work at once, the way the thread does it (with the library's background
+// work held off meanwhile), so a key is read as it arrives and its picture is
+// on its way before the game blocks again.
+void handle_window_events(void) {
+    if (!_unix_bg_man) return;  // no window system: nothing to read or send
+    _unix_bg_man->disable_interrupts();
+    _xwin_handle_input();
+    _unix_bg_man->enable_interrupts();
+}
+
 // Alt+Enter is F11 by the time it reaches the buffer: the Alt key is down when
 // the library takes the Enter from the X server, but may well be up again when
 // the game reads it.
@@ -87,6 +101,7 @@ int heldKey = -1;
 // acted on where the platform asks whether a key is waiting, so that its wait
 // goes on answering the close button and signals meanwhile.
 int library_key_pressed(void) {
+    handle_window_events();
     while (heldKey < 0 && keypressed()) {
         int k = readkey();
         if ((k >> 8) != KEY_F11) {
@@ -95,28 +110,23 @@ int library_key_pressed(void) {
         }
         toggle_fullscreen();
         release_modifiers();
-        show_picture();
+        show_window_now();
     }
     return heldKey >= 0 ? 1 : 0;
 }
 
 int library_read_key(void) {
-    while (!library_key_pressed()) rest(2);
+    while (!library_key_pressed()) rest(1);
     int k = heldKey;
     heldKey = -1;
     return translate_library_key(k);
 }
-
 void library_pause(int ms) { rest(ms); }
 
-// The picture reaches the window before the game blocks. Before a key wait the
-// library is asked to send it at once: its X11 thread would otherwise send it
-// only at its next tick, up to 10 ms later, and a key would often miss a
-// refresh of the desktop.
-void library_show(int beforeKeyWait) {
-    show_picture();
-    if (beforeKeyWait) vsync();
-}
+// The picture reaches the window before the game blocks, and is sent to the X
+// server at once, without the library's wait for its simulated retrace (up to
+// 14 ms, in which a key typed would wait too).
+void library_show(int) { show_window_now(); }
 
 const KeyboardDevice LibraryKeyboard = {library_key_pressed, library_read_key, library_pause, library_show};
 
@@ -125,4 +135,9 @@ const KeyboardDevice LibraryKeyboard = {library_key_pressed, library_read_key, l
 void use_library_keyboard(void) {
     keyboard_callback = alt_enter_is_f11;
     platform_use_device(&LibraryKeyboard);
+}
+
+void show_window_now(void) {
+    show_picture();
+    handle_window_events();
 }

@@ -214,6 +214,9 @@ def case_managed(build, vga):
         with Session(build, "managed.vga%d" % vga, settings={"vga": vga, "midi": 0}, screens={1: ROOM},
                      env={"DELVIRK_SCALE": None}, desktop="1366x768x24", scale=2) as s:
             s.start(on_display=start_manager)
+            # A window manager's start and its first mapping take longer on a
+            # busy machine than a bare server's.
+            s.find_window(timeout=60)
             s.pass_cover()
             expect(geometry(s) == expected, "under openbox the window is %s, not %s" % (geometry(s), expected))
             clients = s._x("xprop", "-root", "_NET_CLIENT_LIST", check=False).stdout.decode()
