@@ -4,6 +4,7 @@
 #include "support/headless_fixture.h"
 
 #include <cstring>
+#include <string>
 
 #include "config/settings.h"
 #include "engine/recording.h"
@@ -29,27 +30,31 @@ void load_busy_screen(void) {
 
 TEST_F(Undo, TakesBackTurnsToExactlyTheEarlierState) {
     // The boulder falls after the fourth key; the baby monster walks all along.
+    // With a move limit and without one (where the moves made are counted).
     const char *keys = "lllljjhh";
-    for (int back = 1; back <= 8; back++) {
-        SCOPED_TRACE(back);
-        reset_engine();
-        load_busy_screen();
-        std::string shorter(keys, strlen(keys) - back);
-        Attempt expected = play(shorter.c_str(), 30);
-        std::string expectedRecording(RecordBuffer, RecordPos);
+    for (int limit : {30, 0}) {
+        for (int back = 1; back <= 8; back++) {
+            SCOPED_TRACE("limit " + std::to_string(limit) + " back " + std::to_string(back));
+            reset_engine();
+            load_busy_screen();
+            std::string shorter(keys, strlen(keys) - back);
+            Attempt expected = play(shorter.c_str(), limit);
+            std::string expectedRecording(RecordBuffer, RecordPos);
 
-        reset_engine();
-        load_busy_screen();
-        std::vector<int> typed(keys, keys + strlen(keys));
-        typed.insert(typed.end(), back, Z);
-        Attempt undone = play(typed, 30);
-        EXPECT_EQ(undone.grid, expected.grid);
-        EXPECT_EQ(undone.score, expected.score);
-        EXPECT_EQ(undone.state.movesLeft, expected.state.movesLeft);
-        EXPECT_EQ(undone.state.explorerX, expected.state.explorerX);
-        EXPECT_EQ(undone.state.explorerY, expected.state.explorerY);
-        EXPECT_EQ(undone.state.diamondsCollected, expected.state.diamondsCollected);
-        EXPECT_EQ(std::string(RecordBuffer, RecordPos), expectedRecording);
+            reset_engine();
+            load_busy_screen();
+            std::vector<int> typed(keys, keys + strlen(keys));
+            typed.insert(typed.end(), back, Z);
+            Attempt undone = play(typed, limit);
+            EXPECT_EQ(undone.grid, expected.grid);
+            EXPECT_EQ(undone.score, expected.score);
+            EXPECT_EQ(undone.state.movesLeft, expected.state.movesLeft);
+            EXPECT_EQ(undone.state.movesMade, expected.state.movesMade);
+            EXPECT_EQ(undone.state.explorerX, expected.state.explorerX);
+            EXPECT_EQ(undone.state.explorerY, expected.state.explorerY);
+            EXPECT_EQ(undone.state.diamondsCollected, expected.state.diamondsCollected);
+            EXPECT_EQ(std::string(RecordBuffer, RecordPos), expectedRecording);
+        }
     }
 }
 
