@@ -25,8 +25,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   )
   set(IDEA_SKIPPED_easy
     2
-    3
-    4
     5
     6
     7
