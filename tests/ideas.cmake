@@ -24,7 +24,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     55
   )
   set(IDEA_SKIPPED_easy
-    10
     13
     14
   )
