@@ -24,7 +24,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     55
   )
   set(IDEA_SKIPPED_easy
-    13
     14
   )
   # One entry per band of five screens, so that ctest runs the bands side by side.
