@@ -27,7 +27,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   # fall, one a line; a screen leaves its list once it holds, and the check
   # fails for a listed screen that holds as for an unlisted one that falls.
   set(PLANLESS_FALLS_screens
-    19
     28
     29
     34
