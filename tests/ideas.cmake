@@ -13,7 +13,6 @@
 # one band of screens.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(IDEA_SKIPPED_screens
-    2
     5
     10
     11
