@@ -27,24 +27,9 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   # fall, one a line; a screen leaves its list once it holds, and the check
   # fails for a listed screen that holds as for an unlisted one that falls.
   set(PLANLESS_FALLS_screens
-    4
-    5
-    9
-    13
-    14
     19
-    20
-    21
-    24
-    28
-    29
-    34
-    43
-    46
-    52
   )
   set(PLANLESS_FALLS_easy
-    11
   )
   add_test(NAME content.check
     COMMAND delvirk-check ${CMAKE_SOURCE_DIR}/assets/content/screens ${CMAKE_SOURCE_DIR}/assets/content/easy)
@@ -77,7 +62,7 @@ if(TOOLS_CASE STREQUAL "planless")
   # Standard screens fall to any deterministic completion or to more than 2
   # random wins of 40; training screens only to more than half the random runs.
   string(REPLACE "," ";" falls "${FALLS}")
-  set(problems "")
+  set(PROBLEMS "")
   foreach(n RANGE ${FIRST} ${LAST})
     set(screen ${LEVEL_DIR}/screen.${n})
     if(NOT EXISTS ${screen})
@@ -106,16 +91,11 @@ if(TOOLS_CASE STREQUAL "planless")
         string(REPLACE ";" ", " why "${why}")
       endif()
     endif()
-    list(FIND falls ${n} listed)
-    if(why AND listed EQUAL -1)
-      list(APPEND problems "${SET}/screen.${n} falls to the planless players: ${why}")
-    elseif(NOT why AND NOT listed EQUAL -1)
-      list(APPEND problems "${SET}/screen.${n} holds now: take it off the list of screens known to fall")
-    endif()
+    list_verdict(${n} "${why}" falls "${SET}/screen.${n} falls to the planless players"
+      "${SET}/screen.${n} holds now: take it off the list of screens known to fall")
   endforeach()
-  if(problems)
-    string(REPLACE ";" "\n" problems "${problems}")
-    message(FATAL_ERROR "${problems}")
+  if(PROBLEMS)
+    message(FATAL_ERROR "${PROBLEMS}")
   endif()
 
 elseif(TOOLS_CASE STREQUAL "programs")

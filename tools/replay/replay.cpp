@@ -143,15 +143,24 @@ bool check_refused(const std::string &bytes, const char *where) {
 }
 
 // A regular file of at most KeysFileMax bytes (a FIFO or a device is refused).
-bool read_whole_file(const char *path, std::string *data) {
+// Reads a keys file whole; false with why not in *why.
+bool read_whole_file(const char *path, std::string *data, std::string *why) {
     FILE *f = open_regular_file(path);
-    if (!f) return false;
+    if (!f) {
+        *why = errno == EINVAL ? "not a regular file" : strerror(errno);
+        return false;
+    }
     char buf[4096];
     size_t n;
     while (data->size() <= KeysFileMax && (n = fread(buf, 1, sizeof buf, f)) > 0) data->append(buf, n);
-    bool ok = !ferror(f) && data->size() <= KeysFileMax;
+    const bool failed = ferror(f) != 0;
+    const int error = errno;
     fclose(f);
-    return ok;
+    if (failed)
+        *why = strerror(error);
+    else if (data->size() > KeysFileMax)
+        *why = "longer than 1 MiB";
+    return !failed && data->size() <= KeysFileMax;
 }
 
 // The game's console output and captured messages, on standard error.
@@ -259,9 +268,9 @@ int parse_options(int argc, char **argv, Options *o) {
                 o->keys += v;
                 o->haveKeys = playOptions = true;
             } else if (a == "--keys-file") {
-                std::string data;
-                if (!read_whole_file(v, &data)) {
-                    fprintf(stderr, "delvirk-replay: cannot read %s: %s\n", v, strerror(errno));
+                std::string data, why;
+                if (!read_whole_file(v, &data, &why)) {
+                    fprintf(stderr, "delvirk-replay: cannot read %s: %s\n", v, why.c_str());
                     return ExitUsage;
                 }
                 if (data.find('\0') != std::string::npos)
@@ -407,7 +416,7 @@ int check_level(const Options &o) {
         fprintf(stderr, "delvirk-replay: cannot enter %s: %s\n", o.check.c_str(), strerror(errno));
         return ExitUsage;
     }
-    int completed = 0, failed = 0, missing = 0;
+    int completed = 0, failed = 0, missing = 0, unreadable = 0;
     for (int n : numbers) {
         reset_run();
         CurrentScreen = n;
@@ -418,7 +427,14 @@ int check_level(const Options &o) {
             missing++;
             continue;
         }
-        if (!start_playback(path.c_str(), path.c_str())) return ExitUsage;
+        // A solution that cannot be read is that screen's failure, named with
+        // the folder it is in; the other screens are still checked.
+        const std::string shown = o.haveSolutions ? path : o.check + "/solu/path." + std::to_string(n);
+        if (!start_playback(path.c_str(), shown.c_str())) {
+            printf("screen %d: unreadable solution %s\n", n, shown.c_str());
+            unreadable++;
+            continue;
+        }
         int moveLimit = 0;
         if (read_screen(n, &moveLimit) != 0) {
             forward_console();
@@ -437,8 +453,11 @@ int check_level(const Options &o) {
             completed++;
         }
     }
-    printf("%d screens, %d completed, %d failed, %d without solution\n", (int)numbers.size(), completed,
-           failed, missing);
+    printf("%d screens, %d completed, %d failed, %d without solution", (int)numbers.size(), completed, failed,
+           missing);
+    if (unreadable) printf(", %d unreadable", unreadable);
+    printf("\n");
+    if (unreadable) return ExitUsage;
     return completed == (int)numbers.size() ? ExitCompleted : ExitEnded;
 }
 
