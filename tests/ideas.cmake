@@ -17,7 +17,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     10
     11
     12
-    18
     20
     42
     55
