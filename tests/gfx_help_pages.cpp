@@ -275,6 +275,18 @@ TEST_F(HelpScreenTest, ShippedHelpLinesReadWellInBothModes) {
     }
 }
 
+// The six pages have 15 + 4 x 21 + 10 line places; a line of the shipped text
+// beyond them is never shown to anyone.
+TEST_F(HelpScreenTest, EveryLineOfTheShippedTextHasAPlaceOnThePages) {
+    FILE *f = fopen(TEST_SOURCE_DIR "/../assets/content/help.txt", "rt");
+    ASSERT_NE(f, nullptr);
+    char line[HelpLineSize];
+    int lines = 0;
+    while (read_help_line(f, line) == 0) lines++;
+    fclose(f);
+    EXPECT_LE(lines, 15 + 4 * 21 + 10);
+}
+
 TEST_F(HelpScreenTest, TheLegendPutsEachSpriteBesideItsName) {
     for (int scale : {1, 2}) {
         set_mode(scale);
