@@ -57,8 +57,10 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     set_tests_properties(content.notes.${set} PROPERTIES LABELS content)
   endforeach()
   # One entry per band of ten screens, so that ctest runs the bands side by side.
-  foreach(band "screens;4;10" "screens;11;20" "screens;21;30" "screens;31;40" "screens;41;50" "screens;51;60"
-          "easy;9;14")
+  # The last band of a set runs on to its last screen ("end"), so that a screen
+  # a designer adds beyond the bands is checked too.
+  foreach(band "screens;4;10" "screens;11;20" "screens;21;30" "screens;31;40" "screens;41;50" "screens;51;end"
+          "easy;9;end")
     list(GET band 0 set)
     list(GET band 1 first)
     list(GET band 2 last)
@@ -78,6 +80,16 @@ if(TOOLS_CASE STREQUAL "planless")
   # random wins of 40; training screens only to more than half the random runs.
   string(REPLACE "," ";" falls "${FALLS}")
   set(problems "")
+  if(LAST STREQUAL "end")
+    # The highest screen number of the set, whatever its count.
+    set(LAST ${FIRST})
+    file(GLOB screens RELATIVE ${LEVEL_DIR} ${LEVEL_DIR}/screen.*)
+    foreach(name ${screens})
+      if(name MATCHES "^screen\\.([0-9]+)$" AND CMAKE_MATCH_1 GREATER LAST)
+        set(LAST ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endif()
   foreach(n RANGE ${FIRST} ${LAST})
     set(screen ${LEVEL_DIR}/screen.${n})
     if(NOT EXISTS ${screen})
@@ -180,6 +192,11 @@ elseif(TOOLS_CASE STREQUAL "programs")
   file(WRITE ${WORK}/holds/screen.1 "${text}Round the Wall\n3\n")
   run_command(1 ${planless} -DLEVEL_DIR=${WORK}/holds -DFALLS=1 -P ${CMAKE_CURRENT_LIST_FILE})
   expect_match("${ERR}" "screens/screen.1 holds now: take it off")
+  # An open band ("end") reaches a screen numbered beyond the shipped ones.
+  file(RENAME ${WORK}/set/screen.1 ${WORK}/set/screen.61)
+  run_command(1 ${planless} -DFIRST=51 -DLAST=end -DFALLS= -P ${CMAKE_CURRENT_LIST_FILE})
+  expect_match("${ERR}" "screens/screen.61 falls to the planless players")
+  file(RENAME ${WORK}/set/screen.61 ${WORK}/set/screen.1)
   # The notes alone: a needed interaction the kept solution never raises, a
   # name that is no event, and a screen without a note.
   file(WRITE ${WORK}/kept/ideas.txt "1\tgo round the wall\tneeds: push-boulder, shove\n")
