@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "events.h"
 #include "players.h"
 #include "search.h"
 #include "sim.h"
@@ -15,7 +16,8 @@ namespace {
 
 const char *const UsageText =
     "usage: delvirk-solve [--seconds N] [--max-states N] [--limit N] [--no-waits]\n"
-    "                     [--breadth-first] [--exact-only] [--out FILE] SCREEN_FILE\n"
+    "                     [--breadth-first] [--exact-only] [--forbid EVENT[,EVENT...]]\n"
+    "                     [--out FILE] SCREEN_FILE\n"
     "       delvirk-solve --bots [--runs N] SCREEN_FILE\n"
     "       delvirk-solve --help\n";
 
@@ -23,25 +25,29 @@ const char *const HelpText =
     "delvirk-solve - the shortest solution of a Delvirk screen, and the planless players\n"
     "\n"
     "    delvirk-solve [--seconds N] [--max-states N] [--limit N] [--no-waits]\n"
-    "                  [--breadth-first] [--exact-only] [--out FILE] SCREEN_FILE\n"
+    "                  [--breadth-first] [--exact-only] [--forbid EVENT[,EVENT...]]\n"
+    "                  [--out FILE] SCREEN_FILE\n"
     "    delvirk-solve --bots [--runs N] SCREEN_FILE\n"
     "\n"
     "Searches the play states reached by the keys k j h l and space (wait) with the\n"
     "game's own rules, each state once. The exact search takes states in order of\n"
-    "keys so far plus a lower bound on the keys still needed (the walk to the\n"
-    "farthest diamond and on to the exit), so the first solution it finds is a\n"
+    "keys so far plus a lower bound on the keys still needed (the shortest tour\n"
+    "through the diamonds left and into the exit, over every cell that is not rock\n"
+    "and through the teleports), so the first solution it finds is a\n"
     "shortest one, and when it stops early it has proven that no solution is\n"
     "shorter than the order it reached. If it stops without a solution, a guided\n"
     "search looks for any solution in the rest of the budget (not proven shortest).\n"
     "SCREEN_FILE may have any name.\n"
     "\n"
     "    --seconds N     time budget (default 60)\n"
-    "    --max-states N  distinct states kept at most (default 4000000, about\n"
-    "                    200 bytes each)\n"
+    "    --max-states N  distinct states kept at most (default 16000000, at most\n"
+    "                    about 40 bytes each)\n"
     "    --limit N       the move limit instead of the file's; below 1 no limit\n"
     "    --no-waits      do not try the wait key\n"
     "    --breadth-first the exact search by keys alone, without the estimate\n"
     "    --exact-only    no guided search: the exact search gets the whole budget\n"
+    "    --forbid EVENTS no turn may raise one of these events (names separated by\n"
+    "                    commas, listed at the end): is there a solution without them?\n"
     "    --out FILE      write the solution as a kept solution: the keys, then ')'\n"
     "    --bots          run the planless players instead of the search\n"
     "    --runs N        the random player's runs, seeds 1 to N (default 40)\n"
@@ -49,6 +55,7 @@ const char *const HelpText =
     "Output (search):\n"
     "    screen: <name>\n"
     "    limit: <moves, or none>\n"
+    "    forbidden: <event names>                  (only with --forbid)\n"
     "    solution: <keys, space shown as '_'>     or   solution: none found\n"
     "    length: <keys> keys, <moves> moves\n"
     "    proven: shortest | no solution shorter than <N> keys | no solution at all\n"
@@ -74,7 +81,9 @@ const char *const HelpText =
     "\n"
     "Exit status: 0 a solution was found (--bots: a player completed the screen),\n"
     "1 none was found (--bots: no player completed it), 2 usage or file error\n"
-    "(--bots: also a completion the turn loop does not confirm).\n";
+    "(--bots: also a completion the turn loop does not confirm).\n"
+    "\n"
+    "Events (--forbid):\n";
 
 bool parse_number(const char *text, double *value) {
     errno = 0;
@@ -83,6 +92,20 @@ bool parse_number(const char *text, double *value) {
     if (errno || end == text || *end || v < 0) return false;
     *value = v;
     return true;
+}
+
+// Event names separated by commas, as bits of their kinds.
+bool parse_events(const std::string &list, uint32_t *bits) {
+    size_t at = 0;
+    for (;;) {
+        const size_t comma = list.find(',', at);
+        const int kind =
+            tools::event_kind_named(list.substr(at, comma == std::string::npos ? comma : comma - at));
+        if (kind < 0) return false;
+        *bits |= event_bit((WorldEventKind)kind);
+        if (comma == std::string::npos) return true;
+        at = comma + 1;
+    }
 }
 
 int usage(const char *what, const char *arg = nullptr) {
@@ -166,12 +189,15 @@ int main(int argc, char **argv) {
     int limit = -1, runs = tools::RandomRuns;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
-        const bool needsValue =
-            a == "--seconds" || a == "--max-states" || a == "--limit" || a == "--out" || a == "--runs";
+        const bool needsValue = a == "--seconds" || a == "--max-states" || a == "--limit" || a == "--out" ||
+                                a == "--runs" || a == "--forbid";
         if (needsValue && i + 1 >= argc) return usage("missing value for", a.c_str());
         double v = 0;
         if (a == "--help") {
             fputs(HelpText, stdout);
+            for (int k = 0; k < WorldEventKinds; k++)
+                printf("%s%s%s", k % 5 == 0 ? "    " : " ", tools::event_name((WorldEventKind)k),
+                       k % 5 == 4 || k == WorldEventKinds - 1 ? "\n" : "");
             return 0;
         } else if (a == "--seconds") {
             if (!parse_number(argv[++i], &v)) return usage("not a number", argv[i]);
@@ -195,6 +221,9 @@ int main(int argc, char **argv) {
             limits.waits = false;
         } else if (a == "--breadth-first") {
             limits.estimate = false;
+        } else if (a == "--forbid") {
+            if (!parse_events(argv[++i], &limits.forbidden))
+                return usage("not a list of event names (delvirk-solve --help lists them)", argv[i]);
         } else if (a == "--exact-only") {
             limits.guided = false;
         } else if (a == "--bots") {
@@ -219,6 +248,13 @@ int main(int argc, char **argv) {
         printf("limit: %d\n", sim.start().game.movesLeft);
     else
         printf("limit: none\n");
+    if (limits.forbidden) {
+        printf("forbidden:");
+        for (int k = 0; k < WorldEventKinds; k++)
+            if (limits.forbidden & event_bit((WorldEventKind)k))
+                printf(" %s", tools::event_name((WorldEventKind)k));
+        printf("\n");
+    }
 
     if (bots) return run_players(sim, file, limit, runs);
 
