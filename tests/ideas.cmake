@@ -37,9 +37,10 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     14
   )
   # One entry per band of five screens, so that ctest runs the bands side by side.
+  # The last band of a set runs on to its last screen ("end").
   foreach(band "screens;1;5" "screens;6;10" "screens;11;15" "screens;16;20" "screens;21;25" "screens;26;30"
-          "screens;31;35" "screens;36;40" "screens;41;45" "screens;46;50" "screens;51;55" "screens;56;60"
-          "easy;1;5" "easy;6;10" "easy;11;14")
+          "screens;31;35" "screens;36;40" "screens;41;45" "screens;46;50" "screens;51;55" "screens;56;end"
+          "easy;1;5" "easy;6;10" "easy;11;end")
     list(GET band 0 set)
     list(GET band 1 first)
     list(GET band 2 last)
@@ -58,6 +59,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/script_checks.cmake)
 string(REPLACE "," ";" skipped "${SKIPPED}")
 file(STRINGS ${SOLUTIONS}/ideas.txt notes)
 set(PROBLEMS "")
+band_last(${FIRST} ${LAST} LAST)
 foreach(n RANGE ${FIRST} ${LAST})
   set(screen ${LEVEL_DIR}/screen.${n})
   if(NOT EXISTS ${screen})
