@@ -27,21 +27,26 @@ function(list_verdict n why list_var fails holds)
   endif()
 endfunction()
 
-# A band's last screen: LAST as given, or for "end" the highest screen.N of
-# LEVEL_DIR, so that a band run to the end reaches every screen a set has.
-function(band_last first last var)
-  if(NOT last STREQUAL "end")
-    set(${var} ${last} PARENT_SCOPE)
-    return()
+# The screen numbers of a band that LEVEL_DIR has a screen.N for, from first
+# to last; a last of "end" runs to the highest screen.N, so that a band run to
+# the end reaches every screen a set has.
+function(band_screens first last var)
+  if(last STREQUAL "end")
+    set(last ${first})
+    file(GLOB names RELATIVE ${LEVEL_DIR} ${LEVEL_DIR}/screen.*)
+    foreach(name ${names})
+      if(name MATCHES "^screen\\.([0-9]+)$" AND CMAKE_MATCH_1 GREATER last)
+        set(last ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
   endif()
-  set(highest ${first})
-  file(GLOB names RELATIVE ${LEVEL_DIR} ${LEVEL_DIR}/screen.*)
-  foreach(name ${names})
-    if(name MATCHES "^screen\\.([0-9]+)$" AND CMAKE_MATCH_1 GREATER highest)
-      set(highest ${CMAKE_MATCH_1})
+  set(numbers "")
+  foreach(n RANGE ${first} ${last})
+    if(EXISTS ${LEVEL_DIR}/screen.${n})
+      list(APPEND numbers ${n})
     endif()
   endforeach()
-  set(${var} ${highest} PARENT_SCOPE)
+  set(${var} ${numbers} PARENT_SCOPE)
 endfunction()
 
 function(expect_equal actual expected)
