@@ -329,6 +329,8 @@ int write_solution(int n) {
     char name[SolutionNameSize];
     if (!choose_solution_name(name, n, ask_save_solution_name)) return -1;  // ESC: nothing is written
     const int result = write_solution_file(name, &notice);
+    // As a save does, a written file says so: nothing else shows it happened.
+    if (result == 0) set_notice(&notice, FileNotice::StatusNotice, "Moves written.");
     show_notice(notice);
     return result;
 }
