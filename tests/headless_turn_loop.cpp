@@ -422,7 +422,7 @@ TEST_F(TurnLoop, WrittenRecordingLoadsByNameAndPlaysBack) {
     Headless.promptAnswer = path;
     load_screen({"@   "});
     Attempt written = play({'l', 'x', 'l', 23, GKEY_F4});  // Ctrl-W writes "l l", F4 marks the end
-    EXPECT_EQ(describe(written.only({PresentEvent::Notice})), "notice Moves written.");
+    EXPECT_EQ(describe(written.only({PresentEvent::Notice})), "notice Recording written.");
     memset(RecordBuffer, 0, RecordBufferSize);
     PlaybackAvailable = 0;
     load_screen({"@   "});
