@@ -421,7 +421,8 @@ TEST_F(TurnLoop, WrittenRecordingLoadsByNameAndPlaysBack) {
     close(fd);
     Headless.promptAnswer = path;
     load_screen({"@   "});
-    play({'l', 'x', 'l', 23, GKEY_F4});  // Ctrl-W writes "l l", F4 marks the end
+    Attempt written = play({'l', 'x', 'l', 23, GKEY_F4});  // Ctrl-W writes "l l", F4 marks the end
+    EXPECT_EQ(describe(written.only({PresentEvent::Notice})), "notice Recording written.");
     memset(RecordBuffer, 0, RecordBufferSize);
     PlaybackAvailable = 0;
     load_screen({"@   "});

@@ -24,9 +24,10 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(IDEA_SKIPPED_easy
   )
   # One entry per band of five screens, so that ctest runs the bands side by side.
+  # The last band of a set runs on to its last screen ("end").
   foreach(band "screens;1;5" "screens;6;10" "screens;11;15" "screens;16;20" "screens;21;25" "screens;26;30"
-          "screens;31;35" "screens;36;40" "screens;41;45" "screens;46;50" "screens;51;55" "screens;56;60"
-          "easy;1;5" "easy;6;10" "easy;11;14")
+          "screens;31;35" "screens;36;40" "screens;41;45" "screens;46;50" "screens;51;55" "screens;56;end"
+          "easy;1;5" "easy;6;10" "easy;11;end")
     list(GET band 0 set)
     list(GET band 1 first)
     list(GET band 2 last)
@@ -45,11 +46,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/script_checks.cmake)
 string(REPLACE "," ";" skipped "${SKIPPED}")
 file(STRINGS ${SOLUTIONS}/ideas.txt notes)
 set(PROBLEMS "")
-foreach(n RANGE ${FIRST} ${LAST})
+band_screens(${FIRST} ${LAST} numbers)
+foreach(n ${numbers})
   set(screen ${LEVEL_DIR}/screen.${n})
-  if(NOT EXISTS ${screen})
-    continue()
-  endif()
   set(needs "")
   foreach(note ${notes})
     if(note MATCHES "^${n}\t.*\tneeds: ([a-z, -]+)$")

@@ -1,5 +1,6 @@
-# Checks shared by the cases that run as CMake scripts (replay.cmake, tools.cmake):
-# a command run in ${WORK} with the exit status it must give, and its output.
+# Checks shared by the cases that run as CMake scripts (replay.cmake, tools.cmake,
+# ideas.cmake): a command run in ${WORK} with the exit status it must give, its
+# output, and the screens of a band.
 
 # Runs the command in ${WORK}; a status other than expected_rc fails the case.
 # OUT and ERR hold its standard output and error afterwards.
@@ -24,6 +25,28 @@ function(list_verdict n why list_var fails holds)
   elseif(NOT why AND NOT at EQUAL -1)
     set(PROBLEMS "${PROBLEMS}${holds}\n" PARENT_SCOPE)
   endif()
+endfunction()
+
+# The screen numbers of a band that LEVEL_DIR has a screen.N for, from first
+# to last; a last of "end" runs to the highest screen.N, so that a band run to
+# the end reaches every screen a set has.
+function(band_screens first last var)
+  if(last STREQUAL "end")
+    set(last ${first})
+    file(GLOB names RELATIVE ${LEVEL_DIR} ${LEVEL_DIR}/screen.*)
+    foreach(name ${names})
+      if(name MATCHES "^screen\\.([0-9]+)$" AND CMAKE_MATCH_1 GREATER last)
+        set(last ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endif()
+  set(numbers "")
+  foreach(n RANGE ${first} ${last})
+    if(EXISTS ${LEVEL_DIR}/screen.${n})
+      list(APPEND numbers ${n})
+    endif()
+  endforeach()
+  set(${var} ${numbers} PARENT_SCOPE)
 endfunction()
 
 function(expect_equal actual expected)

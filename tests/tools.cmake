@@ -45,8 +45,10 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     set_tests_properties(content.notes.${set} PROPERTIES LABELS content)
   endforeach()
   # One entry per band of ten screens, so that ctest runs the bands side by side.
-  foreach(band "screens;4;10" "screens;11;20" "screens;21;30" "screens;31;40" "screens;41;50" "screens;51;60"
-          "easy;9;14")
+  # The last band of a set runs on to its last screen ("end"), so that a screen
+  # a designer adds beyond the bands is checked too.
+  foreach(band "screens;4;10" "screens;11;20" "screens;21;30" "screens;31;40" "screens;41;50" "screens;51;end"
+          "easy;9;end")
     list(GET band 0 set)
     list(GET band 1 first)
     list(GET band 2 last)
@@ -66,11 +68,9 @@ if(TOOLS_CASE STREQUAL "planless")
   # random wins of 40; training screens only to more than half the random runs.
   string(REPLACE "," ";" falls "${FALLS}")
   set(PROBLEMS "")
-  foreach(n RANGE ${FIRST} ${LAST})
+  band_screens(${FIRST} ${LAST} numbers)
+  foreach(n ${numbers})
     set(screen ${LEVEL_DIR}/screen.${n})
-    if(NOT EXISTS ${screen})
-      continue()
-    endif()
     execute_process(COMMAND ${SOLVE} --bots ${screen} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT rc EQUAL 0 AND NOT rc EQUAL 1)
       message(FATAL_ERROR "delvirk-solve --bots ${screen}: exit ${rc}\n${out}${err}")
@@ -168,6 +168,11 @@ elseif(TOOLS_CASE STREQUAL "programs")
   file(WRITE ${WORK}/holds/screen.1 "${text}Round the Wall\n3\n")
   run_command(1 ${planless} -DLEVEL_DIR=${WORK}/holds -DFALLS=1 -P ${CMAKE_CURRENT_LIST_FILE})
   expect_match("${ERR}" "screens/screen.1 holds now: take it off")
+  # An open band ("end") reaches a screen numbered beyond the shipped ones.
+  file(RENAME ${WORK}/set/screen.1 ${WORK}/set/screen.61)
+  run_command(1 ${planless} -DFIRST=51 -DLAST=end -DFALLS= -P ${CMAKE_CURRENT_LIST_FILE})
+  expect_match("${ERR}" "screens/screen.61 falls to the planless players")
+  file(RENAME ${WORK}/set/screen.61 ${WORK}/set/screen.1)
   # The notes alone: a needed interaction the kept solution never raises, a
   # name that is no event, and a screen without a note.
   file(WRITE ${WORK}/kept/ideas.txt "1\tgo round the wall\tneeds: push-boulder, shove\n")

@@ -345,6 +345,17 @@ TEST_F(Solver, PlanlessPlayersWalkPushAndKeepOutOfHarmsWay) {
     }
 }
 
+// A designer reads the reason to tune the move limit: a walker stopped by the
+// limit says so, not that he walks in circles.
+TEST_F(Solver, APlanlessPlayerStoppedByTheMoveLimitSaysSo) {
+    for (int k = 0; k < tools::RandomPlayer; k++) {
+        start({"#@:::::*X#"}, 3);
+        tools::PlayerResult r = tools::run_player(sim, (tools::PlayerKind)k, 7);
+        EXPECT_FALSE(r.completed);
+        EXPECT_EQ(r.why, "runs out of moves") << tools::player_name((tools::PlayerKind)k);
+    }
+}
+
 TEST_F(Solver, CarefulPlayersKeepOutOfTheLinesWhereThingsFallAndFly) {
     // The short way to the diamond runs under a boulder, in front of an arrow
     // and over a balloon; each time a way round exists. The walker takes the

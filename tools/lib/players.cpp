@@ -254,7 +254,11 @@ PlayerResult run_player(Sim &sim, PlayerKind kind, uint64_t seed, int maxTurns) 
             sim.encode(now, &bytes);
             visit = visits[std::string(bytes.begin(), bytes.end())]++;
             if (visit > (int)steps.size()) {
-                res.why = steps.empty() ? "finds no way to a diamond or the exit" : "goes round in circles";
+                // With one move left every movement key ends the attempt, so
+                // he can only wait: the limit stopped him, not his route.
+                res.why = Game.movesLeft == 1 ? "runs out of moves"
+                          : steps.empty()     ? "finds no way to a diamond or the exit"
+                                              : "goes round in circles";
                 return res;
             }
         }
