@@ -121,12 +121,13 @@ install(CODE "
   if(launcher MATCHES \"^/usr(/local)?/(bin|games)/delvirk$\")
     set(launcher delvirk)
   endif()
-  set(entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/applications/delvirk.desktop\")
+  set(installed \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/applications/delvirk.desktop\")
+  set(entry \"\$ENV{DESTDIR}\${installed}\")
   file(READ \"${DELVIRK_DIST}/delvirk.desktop.in\" text)
   string(REPLACE \"@LAUNCHER@\" \"\${launcher}\" text \"\${text}\")
   message(STATUS \"Installing: \${entry}\")
   file(WRITE \"\${entry}\" \"\${text}\")
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${entry}\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${installed}\")
 ")
 install(FILES ${DELVIRK_DIST}/org.delvirk.delvirk.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 
@@ -156,11 +157,15 @@ if(DELVIRK_TESTS)
             --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} --tools "${DELVIRK_TOOLS}" tree)
   set_tests_properties(install.tree PROPERTIES LABELS install TIMEOUT 120
     FIXTURES_SETUP delvirk-installed)
-  # A packager's layout switch, configured apart (no installation needed).
-  add_test(NAME install.packager-layout
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/install_cases.py
-            --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} packager-layout)
-  set_tests_properties(install.packager-layout PROPERTIES LABELS install TIMEOUT 120)
+  # What a packager does, each in clean builds of its own: a staged install with
+  # Debian's games layout, two builds compared, the system's freepats; and the
+  # kept screenshots against what the build draws.
+  foreach(case packager-layout reproducible system-freepats screenshots)
+    add_test(NAME install.${case}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/install_cases.py
+              --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} ${case})
+    set_tests_properties(install.${case} PROPERTIES LABELS install TIMEOUT 600 SKIP_RETURN_CODE 77)
+  endforeach()
   foreach(case pages launcher player-files planted)
     add_test(NAME install.${case}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/install_cases.py

@@ -142,6 +142,10 @@ def case_tree(a):
     for path in pages:
         expect(os.path.isfile(os.path.join(a.prefix, path)), "the manual page %s is not installed" % path)
 
+    for name in ("COPYING", "FONTS", "PATCHES"):
+        expect(os.path.isfile(os.path.join(a.prefix, "share", "doc", "delvirk", name)),
+               "the notice share/doc/delvirk/%s is not installed" % name)
+
     for size in ICON_SIZES:
         icon = os.path.join(a.prefix, "share", "icons", "hicolor", "%dx%d" % (size, size), "apps", "delvirk.png")
         expect(os.path.isfile(icon), "no %dx%d icon" % (size, size))
@@ -389,33 +393,143 @@ def case_planted(a):
                        "launchers at once: %s is no link to the installed data" % name)
 
 
+def configure_and_build(a, build, *options, targets=()):
+    """A clean build of the source tree in `build` with the given cache options,
+    without tests or benchmarks."""
+    r = run(["cmake", "-S", a.source, "-B", build, "-DDELVIRK_TESTS=OFF", "-DDELVIRK_BENCH=OFF"]
+            + list(options), timeout=300)
+    expect(r.returncode == 0, "cmake failed: %s" % r.stderr.decode()[-600:])
+    cmd = ["cmake", "--build", build, "-j", "4"]
+    for target in targets:
+        cmd += ["--target", target]
+    r = run(cmd, timeout=900)
+    expect(r.returncode == 0, "the build failed: %s" % (r.stdout.decode() + r.stderr.decode())[-1200:])
+
+
+DEBIAN_GAMES = ["-DCMAKE_INSTALL_PREFIX=/usr", "-DCMAKE_INSTALL_BINDIR=games",
+                "-DCMAKE_INSTALL_DATADIR=share/games"]
+
+
 def case_packager_layout(a):
-    """A packager's CMAKE_INSTALL_DATADIR=share/games moves the game data only:
-    the desktop entry, the icons, the AppStream file and the pages stay under
-    share/, and the launcher looks for the data where it goes."""
+    """A staged installation with Debian's games layout (programs in
+    /usr/games, data under /usr/share/games), stripped, as a package is made:
+    the desktop entry, the icons, the AppStream file, the pages and the notices
+    land where desktops and man look, the entry starts the launcher by name,
+    the staged tree plays from where it lies, and the uninstall target removes
+    every file it installed."""
     with tempfile.TemporaryDirectory(prefix="delvirk-layout-") as tmp:
-        r = run(["cmake", "-S", a.source, "-B", tmp, "-DCMAKE_INSTALL_DATADIR=share/games",
-                 "-DDELVIRK_TESTS=OFF", "-DDELVIRK_BENCH=OFF"], timeout=120)
-        expect(r.returncode == 0, "cmake failed: %s" % r.stderr.decode()[-600:])
-        with open(os.path.join(tmp, "cmake_install.cmake")) as f:
-            rules = f.read()
-        with open(os.path.join(tmp, "dist", "delvirk")) as f:
-            launcher = f.read()
-        places = {
-            "the game data": 'DESTINATION "${CMAKE_INSTALL_PREFIX}/share/games/delvirk"',
-            "the desktop entry": '${CMAKE_INSTALL_PREFIX}/share/applications/delvirk.desktop"',
-            "the icons": 'DESTINATION "${CMAKE_INSTALL_PREFIX}/share/icons/hicolor/16x16/apps"',
-            "the AppStream file": 'DESTINATION "${CMAKE_INSTALL_PREFIX}/share/metainfo"',
-            "the manual page": 'DESTINATION "${CMAKE_INSTALL_PREFIX}/share/man/man6"',
-        }
-        for what, rule in places.items():
-            expect(rule in rules, "with DATADIR share/games, %s is not installed by %s" % (what, rule))
-        expect("share/games/games" not in rules and "/share/games/applications" not in rules,
-               "something is installed under share/games/ where no desktop looks")
-        expect('"$prefix/share/games/delvirk"' in launcher, "the launcher does not look in share/games/delvirk")
+        build, stage = os.path.join(tmp, "build"), os.path.join(tmp, "stage")
+        configure_and_build(a, build, *DEBIAN_GAMES)
+        env = dict(os.environ, DESTDIR=stage)
+        r = run(["cmake", "--install", build, "--strip"], env=env, timeout=120)
+        expect(r.returncode == 0, "cmake --install --strip failed: %s" % r.stderr.decode()[-600:])
+        usr = os.path.join(stage, "usr")
+        found = files_under(usr)
+        wanted = {"games/delvirk", "games/delvirk-replay", "games/delvirk-shot",
+                  "libexec/delvirk/delvirk", "share/applications/delvirk.desktop",
+                  "share/metainfo/org.delvirk.delvirk.metainfo.xml", "share/man/man6/delvirk.6",
+                  "share/man/man1/delvirk-shot.1", "share/doc/delvirk/COPYING",
+                  "share/doc/delvirk/FONTS", "share/doc/delvirk/PATCHES",
+                  "share/games/delvirk/patches.dat", "share/games/delvirk/screens/screen.1"}
+        wanted |= {"share/icons/hicolor/%dx%d/apps/delvirk.png" % (n, n) for n in ICON_SIZES}
+        expect(wanted <= found, "not installed where they belong: %s" % sorted(wanted - found))
+        misplaced = sorted(f for f in found if f.startswith("share/games/")
+                           and not f.startswith("share/games/delvirk/"))
+        expect(not misplaced, "installed under share/games/ where no desktop looks: %s" % misplaced)
+        expect(not any(f.startswith("bin/") for f in found), "programs in /usr/bin beside /usr/games")
+        r = run(["file", "-b", os.path.join(usr, "libexec", "delvirk", "delvirk")])
+        expect(r.returncode != 0 or b"not stripped" not in r.stdout, "--strip left the game unstripped: %s"
+               % r.stdout.decode())
+        with open(os.path.join(usr, "share", "applications", "delvirk.desktop")) as f:
+            lines = f.read().splitlines()
+        expect("Exec=delvirk" in lines, "the entry of a /usr/games launcher does not start it by name: %s" % lines)
+        with open(os.path.join(usr, "share", "doc", "delvirk", "COPYING")) as f:
+            expect("GNU GENERAL PUBLIC LICENSE" in f.read(2000), "COPYING is not the GPL")
+
+        # The staged tree is a moved tree: its launcher finds its own data.
+        home = os.path.join(tmp, "home")
+        r = run([os.path.join(usr, "games", "delvirk")], env=environment(DELVIRK_HOME=home))
+        expect(r.returncode == 1 and b"DISPLAY" in r.stderr, "the staged launcher: %r" % r.stderr)
+        expect(os.path.realpath(os.path.join(home, "screens", "screen.1"))
+               == os.path.join(os.path.realpath(usr), "share", "games", "delvirk", "screens", "screen.1"),
+               "the staged launcher did not link its own data")
+
+        r = run(["cmake", "--build", build, "--target", "uninstall"], env=env, timeout=120)
+        expect(r.returncode == 0, "the uninstall target failed: %s" % (r.stdout + r.stderr).decode()[-600:])
+        left = files_under(usr)
+        expect(not left, "left after uninstalling: %s" % sorted(left)[:10])
 
 
-CASES = {"packager-layout": case_packager_layout, "tree": case_tree, "pages": case_pages, "launcher": case_launcher, "player-files": case_player_files,
+def data_files(build):
+    """Every file the build made for the game to ship, with its bytes: the game
+    directory and the icons."""
+    found = {}
+    for top in (os.path.join(build, "game"), os.path.join(build, "dist", "icons")):
+        for rel in files_under(top):
+            with open(os.path.join(top, rel), "rb") as f:
+                found[os.path.join(os.path.basename(top), rel)] = f.read()
+    return found
+
+
+def case_reproducible(a):
+    """Two clean builds of one tree, in folders of different names, make the
+    same data files byte for byte."""
+    with tempfile.TemporaryDirectory(prefix="delvirk-repro-") as tmp:
+        first, second = os.path.join(tmp, "one"), os.path.join(tmp, "second-build")
+        for build in (first, second):
+            configure_and_build(a, build, targets=("gamedir", "icons"))
+        one, two = data_files(first), data_files(second)
+        expect(set(one) == set(two), "the builds made different files: %s" % sorted(set(one) ^ set(two)))
+        differ = sorted(name for name in one if one[name] != two[name])
+        expect(not differ, "differ between two clean builds: %s" % differ)
+        expect(len(one) > 20, "too few data files compared: %s" % sorted(one))
+
+
+def case_screenshots(a):
+    """The screenshots kept for the AppStream file are what the build draws now."""
+    with tempfile.TemporaryDirectory(prefix="delvirk-shots-") as tmp:
+        kept = os.path.join(a.source, "dist", "screenshots")
+        names = sorted(os.listdir(kept))
+        expect(names, "no screenshots kept in dist/screenshots")
+        screens = [os.path.join(a.source, "assets", "content", "screens", n[:-4]) for n in names]
+        r = run([sys.executable, os.path.join(a.source, "tools", "mkart", "mkshot.py")] + screens
+                + ["--scale", "2", "--out", tmp])
+        expect(r.returncode == 0, "mkshot failed: %s" % r.stderr.decode())
+        for name in names:
+            with open(os.path.join(kept, name), "rb") as f, open(os.path.join(tmp, name), "rb") as g:
+                expect(f.read() == g.read(), "dist/screenshots/%s is not what the build draws: "
+                       "cmake --build BUILD --target screenshots" % name)
+
+
+def case_system_freepats(a):
+    """DELVIRK_SYSTEM_FREEPATS=ON ships no patches.dat; the game finds the
+    system's freepats beside its program, in the build tree and installed, and
+    plays its music with them (the audio case, from that build)."""
+    with tempfile.TemporaryDirectory(prefix="delvirk-freepats-") as tmp:
+        build, prefix = os.path.join(tmp, "build"), os.path.join(tmp, "prefix")
+        configure_and_build(a, build, "-DDELVIRK_SYSTEM_FREEPATS=ON")
+        expect(not os.path.exists(os.path.join(build, "game", "patches.dat")), "a patches.dat was made")
+        with open(os.path.join(build, "game", "dat", "manifest")) as f:
+            expect("patches.dat" not in f.read(), "the manifest names patches.dat")
+        r = run(["cmake", "--install", build, "--prefix", prefix], timeout=120)
+        expect(r.returncode == 0, "cmake --install failed: %s" % r.stderr.decode()[-600:])
+        found = files_under(prefix)
+        expect(not any(f.endswith("patches.dat") for f in found), "patches.dat installed")
+        cfg = os.path.join(prefix, "libexec", "delvirk", "freepats", "gus.cfg")
+        expect(os.path.isfile(cfg), "no freepats/gus.cfg beside the installed game")
+        with open(cfg) as f:
+            patches = [w[1] for w in (line.split() for line in f) if len(w) > 1 and w[1].endswith(".pat")]
+        missing = [p for p in patches if not os.path.isfile(os.path.join(os.path.dirname(cfg), p))]
+        expect(patches and not missing, "the installed configuration names missing patches: %s" % missing[:5])
+        r = run([sys.executable, os.path.join(a.source, "tests", "e2e", "audio_cases.py"), "--build", build,
+                 "--vga", "1", "music-on"], timeout=300)
+        if r.returncode == SKIP_CODE:
+            raise Skip(r.stdout.decode().strip())
+        expect(r.returncode == 0, "no music with the system's freepats: %s" % (r.stdout + r.stderr).decode()[-800:])
+
+
+CASES = {"packager-layout": case_packager_layout, "reproducible": case_reproducible,
+         "screenshots": case_screenshots, "system-freepats": case_system_freepats, "tree": case_tree, "pages": case_pages, "launcher": case_launcher, "player-files": case_player_files,
          "planted": case_planted}
 
 
