@@ -48,6 +48,9 @@ endif()
 set(DATA_REL ${DELVIRK_DATA_REL})
 set(FORMER_DATA_REL ${CMAKE_INSTALL_DATAROOTDIR}/delvirk)
 set(GAME_REL ${DELVIRK_GAME_REL})
+# The version every installed program states, the game's own.
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/config/settings.h version_line REGEX "#define DELVIRK_VERSION ")
+string(REGEX REPLACE ".*\"(.*)\".*" "\\1" DELVIRK_VERSION_TEXT "${version_line}")
 configure_file(${DELVIRK_DIST}/delvirk.in ${DELVIRK_DIST_WORK}/delvirk @ONLY)
 
 # Icons: a corner of a cave in the game's own sprites, whole pixels at each size.
@@ -99,8 +102,6 @@ install(FILES ${CMAKE_SOURCE_DIR}/COPYING ${CMAKE_SOURCE_DIR}/assets/art/fonts/F
 # The picture maker, for level designers: the drawing code the build uses, the
 # symbol table and the art sources, started by P/bin/delvirk-shot (Python 3).
 set(SHOT_REL ${DELVIRK_GAME_DIR_REL}/shot)
-file(STRINGS ${CMAKE_SOURCE_DIR}/src/config/settings.h version_line REGEX "#define DELVIRK_VERSION ")
-string(REGEX REPLACE ".*\"(.*)\".*" "\\1" DELVIRK_VERSION_TEXT "${version_line}")
 configure_file(${DELVIRK_DIST}/delvirk-shot.in ${DELVIRK_DIST_WORK}/delvirk-shot @ONLY)
 file(WRITE ${DELVIRK_DIST_WORK}/shot-version "${DELVIRK_VERSION_TEXT}\n")
 install(PROGRAMS ${DELVIRK_DIST_WORK}/delvirk-shot DESTINATION ${CMAKE_INSTALL_BINDIR})
