@@ -28,8 +28,7 @@ const char *const HelpText =
 
 int main(int argc, char **argv) {
     tools::CommandLine cli("delvirk-check", UsageText, HelpText, nullptr);
-    while (cli.next(argc, argv) != -1) {
-    }
+    while (cli.next(argc, argv) != -1) {}
     if (cli.done()) return cli.status();
     const std::vector<std::string> files = cli.operands(argc, argv);
     if (files.empty()) return cli.error("no screen file or level directory");

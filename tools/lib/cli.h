@@ -18,7 +18,7 @@ enum { ExitUsage = 2 };
 enum { HelpOption = 0x100, VersionOption, FirstToolOption };
 
 class CommandLine {
-  public:
+public:
     // options: the tool's own, ended by a zeroed entry; --help and --version
     // are added here.
     CommandLine(const char *tool, const char *usage, const char *help, const option *options);
@@ -42,7 +42,7 @@ class CommandLine {
     bool number(long low, long high, long *out);
     bool real(double low, double high, double *out);
 
-  private:
+private:
     const char *tool_, *usage_, *help_;
     std::vector<option> options_;
     std::string shorts_;

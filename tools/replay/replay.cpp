@@ -273,16 +273,16 @@ enum {
 };
 
 const option LongOptions[] = {{"keys", required_argument, nullptr, KeysOption},
-                           {"keys-file", required_argument, nullptr, KeysFileOption},
-                           {"playback", required_argument, nullptr, PlaybackOption},
-                           {"letters", required_argument, nullptr, LettersOption},
-                           {"limit", required_argument, nullptr, LimitOption},
-                           {"score", required_argument, nullptr, ScoreOption},
-                           {"screen", required_argument, nullptr, ScreenOption},
-                           {"trace", no_argument, nullptr, TraceOption},
-                           {"check", required_argument, nullptr, CheckOption},
-                           {"solutions", required_argument, nullptr, SolutionsOption},
-                           {nullptr, 0, nullptr, 0}};
+                              {"keys-file", required_argument, nullptr, KeysFileOption},
+                              {"playback", required_argument, nullptr, PlaybackOption},
+                              {"letters", required_argument, nullptr, LettersOption},
+                              {"limit", required_argument, nullptr, LimitOption},
+                              {"score", required_argument, nullptr, ScoreOption},
+                              {"screen", required_argument, nullptr, ScreenOption},
+                              {"trace", no_argument, nullptr, TraceOption},
+                              {"check", required_argument, nullptr, CheckOption},
+                              {"solutions", required_argument, nullptr, SolutionsOption},
+                              {nullptr, 0, nullptr, 0}};
 
 // -1 to go on, else the exit status.
 int parse_options(int argc, char **argv, Options *o) {
@@ -292,9 +292,7 @@ int parse_options(int argc, char **argv, Options *o) {
         const char *v = cli.value();
         long n = 0;
         switch (c) {
-        case TraceOption:
-            o->trace = playOptions = true;
-            break;
+        case TraceOption: o->trace = playOptions = true; break;
         case KeysOption: {
             std::string why;
             if (!expand_keys(v, &o->keys, &why)) return cli.error("--keys: " + why, v);
@@ -319,7 +317,8 @@ int parse_options(int argc, char **argv, Options *o) {
             break;
         case LettersOption:
             o->letters = v;
-            if (const char *why = key_letters_problem(v)) return cli.error(std::string("--letters: ") + why, v);
+            if (const char *why = key_letters_problem(v))
+                return cli.error(std::string("--letters: ") + why, v);
             playOptions = true;
             break;
         case LimitOption:

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include <vector>
+
+#include "cli.h"
 #include "search.h"
 #include "sim.h"
 
@@ -15,7 +18,7 @@ const char *const UsageText =
     "usage: delvirk-solve [--seconds N] [--max-states N] [--limit N] [--no-waits]\n"
     "                     [--breadth-first] [--exact-only] [--out FILE] SCREEN_FILE\n"
     "       delvirk-solve --bots SCREEN_FILE\n"
-    "       delvirk-solve --help\n";
+    "       delvirk-solve --help | --version\n";
 
 const char *const HelpText =
     "delvirk-solve - the shortest solution of a Delvirk screen, and the planless bots\n"
@@ -56,27 +59,18 @@ const char *const HelpText =
     "Output (--bots), one line per bot:\n"
     "    bot walk: completed in <N> keys: <keys>\n"
     "    bot shove: fails after <N> keys: <why>\n"
+    "then the verdict, after a short exact search when no bot completes it\n"
+    "(--seconds, default 5 with --bots):\n"
+    "    verdict: a bot completes it: it needs no plan\n"
+    "    verdict: no bot completes it; solvable in <N> keys [(shortest)]\n"
+    "    verdict: no bot completes it (no solution shorter than <N> keys found in <S> s)\n"
+    "    verdict: no solution at all: the screen cannot be completed\n"
     "\n"
-    "Exit status: 0 a solution was found (--bots: a bot completed the screen),\n"
-    "1 none was found (--bots: no bot completed it), 2 usage or file error.\n";
-
-bool parse_number(const char *text, double *value) {
-    errno = 0;
-    char *end = nullptr;
-    double v = strtod(text, &end);
-    if (errno || end == text || *end || v < 0) return false;
-    *value = v;
-    return true;
-}
-
-int usage(const char *what, const char *arg = nullptr) {
-    if (arg)
-        fprintf(stderr, "delvirk-solve: %s: %s\n", what, arg);
-    else
-        fprintf(stderr, "delvirk-solve: %s\n", what);
-    fputs(UsageText, stderr);
-    return 2;
-}
+    "Options take their value as --opt N or --opt=N; -- ends the options.\n"
+    "Exit status: 0 a solution was found (--bots: no bot completes the screen and\n"
+    "it is not proven impossible, the outcome a designer wants), 1 none was found\n"
+    "(--bots: a bot completes it, or it cannot be completed at all), 2 usage or\n"
+    "file error.\n";
 
 std::string shown(const std::string &keys) {
     std::string s = keys;
@@ -91,57 +85,74 @@ int moves_of(const std::string &keys) {
     return n;
 }
 
+enum {
+    SecondsOption = tools::FirstToolOption,
+    MaxStatesOption,
+    LimitOption,
+    OutOption,
+    NoWaitsOption,
+    BreadthFirstOption,
+    ExactOnlyOption,
+    BotsOption
+};
+
+const option LongOptions[] = {{"seconds", required_argument, nullptr, SecondsOption},
+                              {"max-states", required_argument, nullptr, MaxStatesOption},
+                              {"limit", required_argument, nullptr, LimitOption},
+                              {"out", required_argument, nullptr, OutOption},
+                              {"no-waits", no_argument, nullptr, NoWaitsOption},
+                              {"breadth-first", no_argument, nullptr, BreadthFirstOption},
+                              {"exact-only", no_argument, nullptr, ExactOnlyOption},
+                              {"bots", no_argument, nullptr, BotsOption},
+                              {nullptr, 0, nullptr, 0}};
+
+// The budget the bots' verdict search gets unless --seconds gives one: enough
+// to exhaust a small or a closed screen, short enough to run beside the bots.
+const double VerdictSeconds = 5;
+
 }  // namespace
 
 int main(int argc, char **argv) {
     tools::SearchLimits limits;
     std::string file, out;
-    bool bots = false;
+    bool bots = false, seconds = false;
     int limit = -1;
-    for (int i = 1; i < argc; i++) {
-        std::string a = argv[i];
-        const bool needsValue = a == "--seconds" || a == "--max-states" || a == "--limit" || a == "--out";
-        if (needsValue && i + 1 >= argc) return usage("missing value for", a.c_str());
+    tools::CommandLine cli("delvirk-solve", UsageText, HelpText, LongOptions);
+    for (int c; (c = cli.next(argc, argv)) != -1;) {
         double v = 0;
-        if (a == "--help") {
-            fputs(HelpText, stdout);
-            return 0;
-        } else if (a == "--seconds") {
-            if (!parse_number(argv[++i], &v)) return usage("not a number", argv[i]);
+        long n = 0;
+        switch (c) {
+        case SecondsOption:
+            if (!cli.real(0, 1e6, &v)) return cli.status();
             limits.seconds = v;
-        } else if (a == "--max-states") {
-            if (!parse_number(argv[++i], &v) || v < 1 || v > 4e9) return usage("not a state count", argv[i]);
+            seconds = true;
+            break;
+        case MaxStatesOption:
+            if (!cli.real(1, 4e9, &v)) return cli.status();
             limits.maxStates = (uint64_t)v;
-        } else if (a == "--limit") {
-            errno = 0;
-            char *end = nullptr;
-            long l = strtol(argv[++i], &end, 10);
-            if (errno || end == argv[i] || *end) return usage("not a number", argv[i]);
-            limit = l < 1 ? 0 : (l > INT_MAX ? INT_MAX : (int)l);
-        } else if (a == "--out") {
-            out = argv[++i];
-        } else if (a == "--no-waits") {
-            limits.waits = false;
-        } else if (a == "--breadth-first") {
-            limits.estimate = false;
-        } else if (a == "--exact-only") {
-            limits.guided = false;
-        } else if (a == "--bots") {
-            bots = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage("unknown option", a.c_str());
-        } else {
-            if (!file.empty()) return usage("more than one screen file", a.c_str());
-            file = a;
+            break;
+        case LimitOption:
+            if (!cli.number(LONG_MIN, LONG_MAX, &n)) return cli.status();
+            limit = n < 1 ? 0 : (n > INT_MAX ? INT_MAX : (int)n);
+            break;
+        case OutOption: out = cli.value(); break;
+        case NoWaitsOption: limits.waits = false; break;
+        case BreadthFirstOption: limits.estimate = false; break;
+        case ExactOnlyOption: limits.guided = false; break;
+        case BotsOption: bots = true; break;
         }
     }
-    if (file.empty()) return usage("no screen file");
+    if (cli.done()) return cli.status();
+    const std::vector<std::string> files = cli.operands(argc, argv);
+    if (files.size() > 1) return cli.error("more than one screen file", files[1].c_str());
+    if (files.empty()) return cli.error("no screen file");
+    file = files[0];
 
     tools::Sim sim;
     std::string error;
     if (!sim.load(file, limit, &error)) {
         fprintf(stderr, "delvirk-solve: %s\n", error.c_str());
-        return 2;
+        return tools::ExitUsage;
     }
     printf("screen: %s\n", sim.name().c_str());
     if (sim.start().game.movesLeft >= 0)
@@ -161,7 +172,31 @@ int main(int argc, char **argv) {
                        r.why.c_str());
             any = any || r.completed;
         }
-        return any ? 0 : 1;
+        if (any) {
+            printf("verdict: a bot completes it: it needs no plan\n");
+            return 1;
+        }
+        // No bot completing it is what a designer wants, unless nothing
+        // completes it at all: a short exact search tells the two apart.
+        tools::SearchLimits quick = limits;
+        quick.seconds = seconds ? limits.seconds : VerdictSeconds;
+        quick.guided = false;
+        if (!sim.load(file, limit, &error)) {
+            fprintf(stderr, "delvirk-solve: %s\n", error.c_str());
+            return tools::ExitUsage;
+        }
+        const tools::SearchResult r = tools::solve(sim, quick);
+        if (r.exhausted && !r.found) {
+            printf("verdict: no solution at all: the screen cannot be completed\n");
+            return 1;
+        }
+        if (r.found)
+            printf("verdict: no bot completes it; solvable in %d keys%s\n", (int)r.keys.size(),
+                   r.shortest ? " (shortest)" : "");
+        else
+            printf("verdict: no bot completes it (no solution shorter than %d keys found in %g s)\n",
+                   r.provenBelow, quick.seconds);
+        return 0;
     }
 
     tools::SearchResult r = tools::solve(sim, limits);
@@ -188,7 +223,7 @@ int main(int argc, char **argv) {
         const std::string text = tools::solution_text(r.keys);
         if (!f || fwrite(text.data(), 1, text.size(), f) != text.size() || fclose(f) != 0) {
             fprintf(stderr, "delvirk-solve: cannot write %s: %s\n", out.c_str(), strerror(errno));
-            return 2;
+            return tools::ExitUsage;
         }
     }
     if (!r.found && !out.empty())
