@@ -167,7 +167,7 @@ if(DELVIRK_TESTS)
               --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} ${case})
     set_tests_properties(install.${case} PROPERTIES LABELS install TIMEOUT 600 SKIP_RETURN_CODE 77)
   endforeach()
-  foreach(case pages launcher player-files planted)
+  foreach(case pages launcher player-files planted tool-options)
     add_test(NAME install.${case}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/install_cases.py
               --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} --tools "${DELVIRK_TOOLS}" ${case})

@@ -528,9 +528,82 @@ def case_system_freepats(a):
         expect(r.returncode == 0, "no music with the system's freepats: %s" % (r.stdout + r.stderr).decode()[-800:])
 
 
+ROCK = "#" * 40
+
+
+def designer_screen(name="Round the Wall", limit="20", first_rows=("#@:#X", "#::#:", "#:*::")):
+    """A small screen of the designer's own: the given rows padded with rock."""
+    rows = [r.ljust(40, "#") for r in first_rows] + [ROCK] * (16 - len(first_rows))
+    return "\n".join(rows + [name, limit]) + "\n"
+
+
+def tool_env(prefix, home):
+    """What a user has: the installed bin/ on PATH, a fresh HOME, none of the
+    game's variables."""
+    return environment(HOME=home, PATH=os.path.join(prefix, "bin") + ":/usr/bin:/bin", XDG_CONFIG_HOME=None)
+
+
+def case_tool_options(a):
+    """Every installed tool answers --help and --version on standard output
+    with status 0, takes --opt=value as --opt value, ends its options at --
+    (a file whose name starts with '-'), and reports an unknown option or a
+    missing value in one line, with its usage, status 2."""
+    with tempfile.TemporaryDirectory(prefix="delvirk-options-") as tmp:
+        work = os.path.join(tmp, "work")
+        os.makedirs(os.path.join(work, "set"))
+        os.makedirs(os.path.join(work, "kept"))
+        for path in ("-mylevel.txt", "set/screen.1"):
+            with open(os.path.join(work, path), "w") as f:
+                f.write(designer_screen())
+        with open(os.path.join(work, "kept", "path.1"), "w") as f:
+            f.write("jjlllkk)")
+        env = tool_env(a.prefix, os.path.join(tmp, "home"))
+
+        def tool(*args):
+            return run(list(args), env=env, cwd=work, timeout=120)
+
+        programs = ["delvirk"] + a.tools
+        for name in programs:
+            r = tool(name, "--version")
+            expect(r.returncode == 0 and r.stdout.decode() == "%s 4.00\n" % name and not r.stderr,
+                   "%s --version: status %d, %r %r" % (name, r.returncode, r.stdout, r.stderr))
+            r = tool(name, "--help")
+            expect(r.returncode == 0 and b"usage" in r.stdout.lower() and not r.stderr,
+                   "%s --help: status %d, %r" % (name, r.returncode, r.stderr))
+        for name in a.tools:
+            for args, what in (([name, "--bogus", "-mylevel.txt"], "unknown option"),
+                               ([name, "-mylevel.txt", "--out" if name == "delvirk-shot" else "--solutions"],
+                                "missing value")):
+                r = tool(*args)
+                err = r.stderr.decode()
+                expect(r.returncode == 2 and not r.stdout and err.startswith(name + ": ")
+                       and "usage: " + name in err, "%s (%s): status %d, %r %r"
+                       % (" ".join(args), what, r.returncode, r.stdout, err))
+
+        # tool | arguments with --opt=value and -- | status | what standard output holds
+        table = [
+            (["delvirk-check", "--", "-mylevel.txt"], 0, "1 files, 0 problems\n"),
+            (["delvirk-replay", "--keys=j2 l3 k2", "--limit=30", "--", "-mylevel.txt"], 0, "outcome: completed\n"),
+            (["delvirk-replay", "--check=set", "--solutions=kept"], 0, "1 screens, 1 completed"),
+            (["delvirk-solve", "--seconds=10", "--max-states=100000", "--", "-mylevel.txt"], 0, "proven: shortest"),
+            (["delvirk-report", "--events", "--", "-mylevel.txt", "kept/path.1"], 0, "end: completed\n"),
+            (["delvirk-report", "--seconds=1", "--solutions=kept", "set"], 0, "| 1 | Round the Wall |"),
+            (["delvirk-shot", "--scale=2", "--out=shots", "--", "-mylevel.txt"], 0, "shots/-mylevel.txt.png\n"),
+        ]
+        for args, status, wanted in table:
+            if args[0] not in a.tools:
+                continue
+            r = tool(*args)
+            out = r.stdout.decode()
+            expect(r.returncode == status and wanted in out, "%s: status %d, %r %r"
+                   % (" ".join(args), r.returncode, out[-400:], r.stderr.decode()[-400:]))
+        expect(png_size(os.path.join(work, "shots", "-mylevel.txt.png")) == (1280, 512),
+               "delvirk-shot --scale=2 drew no 1280 x 512 picture")
+
+
 CASES = {"packager-layout": case_packager_layout, "reproducible": case_reproducible,
          "screenshots": case_screenshots, "system-freepats": case_system_freepats, "tree": case_tree, "pages": case_pages, "launcher": case_launcher, "player-files": case_player_files,
-         "planted": case_planted}
+         "planted": case_planted, "tool-options": case_tool_options}
 
 
 def main():

@@ -111,6 +111,9 @@ elseif(TOOLS_CASE STREQUAL "programs")
   run_command(2 ${REPORT})
   run_command(2 ${REPORT} no-such-set)
   run_command(2 ${REPORT} --events mylevel.txt no-such-file.txt)
+  # A screen file given as the solution is refused, not played as waits.
+  run_command(2 ${REPORT} --events mylevel.txt mylevel.txt)
+  expect_match("${ERR}" "^delvirk-report: cannot read mylevel.txt: Not a solution file: byte 1 is not a move.\n$")
 
 else()
   message(FATAL_ERROR "unknown case ${TOOLS_CASE}")

@@ -34,6 +34,11 @@ int CommandLine::next(int argc, char **argv) {
     current_ = c != '?' && c != ':' && index >= 0 ? std::string("--") + options_[index].name
                                                   : written.substr(0, written.find('='));
     if (c == '?') {
+        for (const option &o : options_)
+            if (o.name && current_ == std::string("--") + o.name && o.has_arg == no_argument) {
+                error(current_ + " takes no value", written.c_str());
+                return -1;
+            }
         error("unknown option", current_.c_str());
         return -1;
     }

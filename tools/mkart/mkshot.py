@@ -56,8 +56,17 @@ def scale(text):
     return value
 
 
+class Parser(argparse.ArgumentParser):
+    """The designers' tools' error style: one line naming the tool, then the
+    usage, status 2."""
+
+    def error(self, message):
+        sys.stderr.write("%s: %s\n%s" % (self.prog, message, self.format_usage()))
+        sys.exit(2)
+
+
 def main():
-    ap = argparse.ArgumentParser(
+    ap = Parser(
         prog="delvirk-shot", description="Draws screen files as the game draws them, as PNG pictures.")
     ap.add_argument("screens", nargs="+", metavar="SCREEN_FILE")
     ap.add_argument("--out", default=".", metavar="DIR", help="where the pictures go (default: here)")
@@ -70,7 +79,7 @@ def main():
     pal, maps = load_set(a.art, a.set, a.size)
     for path in a.screens:
         if not os.path.isfile(path):
-            ap.exit(2, "delvirk-shot: %s: no such screen file\n" % path)
+            ap.error("no such screen file: %s" % path)
     os.makedirs(a.out, exist_ok=True)
     for path in a.screens:
         m = re.search(r"(\d+)$", path)

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "cli.h"
+#include "engine/recording.h"
 #include "events.h"
 #include "search.h"
 #include "sim.h"
@@ -26,7 +28,7 @@ namespace {
 const char *const UsageText =
     "usage: delvirk-report LEVEL_DIR [--solutions DIR] [--seconds N] [--also LEVEL_DIR]...\n"
     "       delvirk-report --events SCREEN_FILE SOLUTION_FILE\n"
-    "       delvirk-report --help\n";
+    "       delvirk-report --help | --version\n";
 
 const char *const HelpText =
     "delvirk-report - what the screens of a set use, and what a solution does\n"
@@ -50,13 +52,12 @@ const char *const HelpText =
     "    Plays the kept solution (keys up to ')') and prints one line per turn in\n"
     "    which something happened, \"turn <n> <key>: <event>, <event>...\", then\n"
     "    \"end: completed|died: <cause>|not completed after <n> keys\" and\n"
-    "    \"events: <event> x<count>, ...\".\n";
-
-int usage(const char *what, const char *arg = nullptr) {
-    fprintf(stderr, "delvirk-report: %s%s%s\n", what, arg ? ": " : "", arg ? arg : "");
-    fputs(UsageText, stderr);
-    return 2;
-}
+    "    \"events: <event> x<count>, ...\". A SOLUTION_FILE holding anything but\n"
+    "    recorded keys (a screen file, say) is refused, as the game refuses it.\n"
+    "\n"
+    "Options take their value as --opt N or --opt=N, anywhere among the\n"
+    "arguments; -- ends the options. Exit status: 0 completed (the set report:\n"
+    "every kept solution completes), 1 otherwise, 2 usage or file error.\n";
 
 bool read_file(const std::string &path, std::string *data) {
     FILE *f = fopen(path.c_str(), "rb");
@@ -101,18 +102,30 @@ std::string end_text(const tools::Trace &t) {
     return "not completed after " + std::to_string(t.keysPlayed) + " keys";
 }
 
+// The keys of the solution file as the game loads one (Ctrl-L, --playback):
+// a file holding anything but the recorded keys (a screen file given by
+// mistake, say) is refused with the game's reason rather than played as waits.
+bool load_solution(const std::string &path, std::string *keys) {
+    FileNotice notice;
+    const int count = read_solution_file(path.c_str(), 0, &notice);
+    if (count < 0) {
+        fprintf(stderr, "delvirk-report: cannot read %s: %s\n", path.c_str(), notice.text);
+        return false;
+    }
+    *keys = solution_keys(std::string(RecordBuffer, count));
+    return true;
+}
+
 int events_mode(const std::string &screen, const std::string &solution) {
     tools::Sim sim;
-    std::string error, text;
+    std::string error, keys;
     if (!sim.load(screen, -1, &error)) {
         fprintf(stderr, "delvirk-report: %s\n", error.c_str());
-        return 2;
+        return tools::ExitUsage;
     }
-    if (!read_file(solution, &text)) {
-        fprintf(stderr, "delvirk-report: cannot read %s: %s\n", solution.c_str(), strerror(errno));
-        return 2;
-    }
-    tools::Trace t = tools::trace_solution(sim, solution_keys(text));
+    // (The recording the file is read into exists once the engine is set up.)
+    if (!load_solution(solution, &keys)) return tools::ExitUsage;
+    tools::Trace t = tools::trace_solution(sim, keys);
     for (const tools::TurnEvents &te : t.turns) {
         printf("turn %d %c:", te.turn, te.key == ' ' ? '_' : te.key);
         for (size_t i = 0; i < te.events.size(); i++) printf("%s %s", i ? "," : "", te.events[i].c_str());
@@ -316,49 +329,42 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
     return failing ? 1 : 0;
 }
 
+enum { EventsOption = tools::FirstToolOption, SolutionsOption, SecondsOption, AlsoOption };
+
+const option LongOptions[] = {{"events", no_argument, nullptr, EventsOption},
+                              {"solutions", required_argument, nullptr, SolutionsOption},
+                              {"seconds", required_argument, nullptr, SecondsOption},
+                              {"also", required_argument, nullptr, AlsoOption},
+                              {nullptr, 0, nullptr, 0}};
+
 }  // namespace
 
 int main(int argc, char **argv) {
-    std::string dir, solutions, eventsScreen, eventsSolution;
+    std::string solutions;
     std::vector<std::string> also;
     double seconds = 5;
     bool events = false;
-    for (int i = 1; i < argc; i++) {
-        const std::string a = argv[i];
-        if (a == "--help") {
-            fputs(HelpText, stdout);
-            return 0;
-        } else if (a == "--events") {
-            if (i + 2 >= argc) return usage("--events needs a screen file and a solution file");
-            events = true;
-            eventsScreen = argv[++i];
-            eventsSolution = argv[++i];
-        } else if (a == "--solutions" || a == "--seconds" || a == "--also") {
-            if (i + 1 >= argc) return usage("missing value for", a.c_str());
-            const char *v = argv[++i];
-            if (a == "--solutions") {
-                solutions = v;
-            } else if (a == "--also") {
-                also.push_back(v);
-            } else {
-                char *end = nullptr;
-                errno = 0;
-                seconds = strtod(v, &end);
-                if (errno || end == v || *end || seconds < 0) return usage("not a number", v);
-            }
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage("unknown option", a.c_str());
-        } else {
-            if (!dir.empty()) return usage("more than one level directory", a.c_str());
-            dir = a;
+    tools::CommandLine cli("delvirk-report", UsageText, HelpText, LongOptions);
+    for (int c; (c = cli.next(argc, argv)) != -1;) {
+        switch (c) {
+        case EventsOption: events = true; break;
+        case SolutionsOption: solutions = cli.value(); break;
+        case AlsoOption: also.push_back(cli.value()); break;
+        case SecondsOption:
+            if (!cli.real(0, 1e6, &seconds)) return cli.status();
+            break;
         }
     }
+    if (cli.done()) return cli.status();
+    const std::vector<std::string> args = cli.operands(argc, argv);
     if (events) {
-        if (!dir.empty() || !solutions.empty() || !also.empty())
-            return usage("--events takes no level directory");
-        return events_mode(eventsScreen, eventsSolution);
+        if (!solutions.empty() || !also.empty()) return cli.error("--events takes no level directory");
+        if (args.size() != 2) return cli.error("--events needs a screen file and a solution file");
+        return events_mode(args[0], args[1]);
     }
-    if (dir.empty()) return usage("no level directory");
+    if (args.size() > 1) return cli.error("more than one level directory", args[1].c_str());
+    if (args.empty()) return cli.error("no level directory");
+    const std::string dir = args[0];
     if (solutions.empty()) solutions = dir + "/solu";
     return set_report(dir, solutions, seconds, also);
 }
