@@ -159,9 +159,10 @@ if(DELVIRK_TESTS)
   set_tests_properties(install.tree PROPERTIES LABELS install TIMEOUT 120
     FIXTURES_SETUP delvirk-installed)
   # What a packager does, each in clean builds of its own: a staged install with
-  # Debian's games layout, two builds compared, the system's freepats; and the
-  # kept screenshots against what the build draws.
-  foreach(case packager-layout reproducible system-freepats screenshots)
+  # Debian's games layout, two builds compared, the system's freepats; the
+  # kept screenshots against what the build draws; and a level designer's
+  # workflow from an installation of its own in a fresh prefix.
+  foreach(case packager-layout reproducible system-freepats screenshots designer)
     add_test(NAME install.${case}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/install_cases.py
               --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} ${case})

@@ -601,9 +601,80 @@ def case_tool_options(a):
                "delvirk-shot --scale=2 drew no 1280 x 512 picture")
 
 
+def case_designer(a):
+    """The guide's workflow for a new screen, from an installation of its own
+    in a fresh prefix, with a fresh HOME, a working folder outside the source
+    tree and only the installed programs and pages: draw, check, bots, solve,
+    set the limit, keep the solution in a set of one's own, play it back,
+    trace it, read the set and draw it."""
+    need("man")
+    with tempfile.TemporaryDirectory(prefix="delvirk-designer-") as tmp:
+        prefix, home, work = (os.path.join(tmp, n) for n in ("prefix", "home", "work"))
+        r = run(["cmake", "--install", a.build, "--prefix", prefix], timeout=120)
+        expect(r.returncode == 0, "cmake --install failed: %s" % r.stderr.decode()[-600:])
+        for d in (home, work):
+            os.makedirs(d)
+        env = tool_env(prefix, home)
+        env["MANPATH"] = os.path.join(prefix, "share", "man")
+
+        def step(what, args, status=0):
+            r = run(args, env=env, cwd=work, timeout=300)
+            out = r.stdout.decode()
+            expect(r.returncode == status, "step %s (%s): status %d\n%s%s"
+                   % (what, " ".join(args), r.returncode, out[-600:], r.stderr.decode()[-600:]))
+            return out
+
+        # 1. Draw it, starting from a copy of an installed screen's form.
+        installed = os.path.join(prefix, DATA, "screens", "screen.1")
+        with open(installed) as f:
+            expect(len(f.read().splitlines()[0]) == 40, "the installed screen.1 has no 40-symbol first row")
+        level = designer_screen("Round the Wall", "", ("#@:#X", "#::#:", "#O*::"))
+        level = level[:-1]  # no limit line yet
+        with open(os.path.join(work, "mylevel.txt"), "w") as f:
+            f.write(level)
+        # 2. Check it.
+        expect("1 files, 0 problems" in step("check", ["delvirk-check", "mylevel.txt"]), "the check found problems")
+        # 3. The bots (an open screen: they walk it, and the tool says it needs no plan).
+        out = step("bots", ["delvirk-solve", "--bots", "mylevel.txt"], status=1)
+        expect("verdict: a bot completes it" in out, "no verdict from the bots: %r" % out)
+        # 4. Solve it for par.
+        out = step("solve", ["delvirk-solve", "--seconds", "20", "--out", "mylevel.sol", "mylevel.txt"])
+        expect("proven: shortest" in out and "length: 7 keys, 7 moves" in out, "the solver: %r" % out)
+        # 5. The limit from the moves, and solved again.
+        with open(os.path.join(work, "mylevel.txt"), "a") as f:
+            f.write("9\n")
+        expect("1 files, 0 problems" in step("check with limit", ["delvirk-check", "mylevel.txt"]), "limit")
+        step("solve again", ["delvirk-solve", "--seconds", "20", "mylevel.txt"])
+        # 6. Keep the solution in a set of one's own.
+        os.makedirs(os.path.join(work, "myset", "solu"))
+        shutil.copy(os.path.join(work, "mylevel.txt"), os.path.join(work, "myset", "screen.1"))
+        shutil.copy(os.path.join(work, "mylevel.sol"), os.path.join(work, "myset", "solu", "path.1"))
+        with open(os.path.join(work, "myset", "solu", "ideas.txt"), "w") as f:
+            f.write("1\tgo round the wall\n")
+        out = step("replay --check", ["delvirk-replay", "--check", "myset"])
+        expect("1 screens, 1 completed, 0 failed" in out, "replay --check: %r" % out)
+        # 7. Trace it.
+        out = step("events", ["delvirk-report", "--events", "myset/screen.1", "myset/solu/path.1"])
+        expect("end: completed" in out, "the trace: %r" % out)
+        # 8. Read the set beside the installed standard set.
+        out = step("report", ["delvirk-report", "myset", "--seconds", "2", "--also",
+                              os.path.join(prefix, DATA, "screens")])
+        expect("| 1 | Round the Wall | go round the wall |" in out, "the set report: %r" % out[:600])
+        # The pictures and the pages.
+        out = step("shot", ["delvirk-shot", "myset/screen.1", "--out", "shots", "--scale", "2"])
+        expect(png_size(os.path.join(work, "shots", "screen.1.png")) == (1280, 512), "no picture")
+        for page in ("delvirk-check", "delvirk-solve", "delvirk-replay", "delvirk-report", "delvirk-shot"):
+            out = step("man " + page, ["man", "-P", "cat", page])
+            expect("SYNOPSIS" in out, "man %s shows no page" % page)
+        # Nothing was written outside the working folder but the game's HOME.
+        expect(os.listdir(home) == [] or all(n.startswith(".") for n in os.listdir(home)),
+               "the tools wrote into HOME: %s" % os.listdir(home))
+
+
 CASES = {"packager-layout": case_packager_layout, "reproducible": case_reproducible,
          "screenshots": case_screenshots, "system-freepats": case_system_freepats, "tree": case_tree, "pages": case_pages, "launcher": case_launcher, "player-files": case_player_files,
-         "planted": case_planted, "tool-options": case_tool_options}
+         "planted": case_planted, "tool-options": case_tool_options,
+         "designer": case_designer}
 
 
 def main():

@@ -6,6 +6,7 @@
 // the variety of a set can be read at a glance, and then lists the blocks of
 // cells that two screens share.
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -286,11 +287,14 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
         }
         auto idea = ideas.find(n);
         std::string kept = "-", events, limit = "-";
-        std::string text;
         const int fileLimit = sim.start().game.movesLeft;
         if (fileLimit >= 0) limit = std::to_string(fileLimit);
-        if (read_file(solutionsDir + "/path." + std::to_string(n), &text)) {
-            const std::string keys = solution_keys(text);
+        const std::string keptFile = solutionsDir + "/path." + std::to_string(n);
+        std::string keys;
+        if (access(keptFile.c_str(), F_OK) == 0 && !load_solution(keptFile, &keys)) {
+            kept = "not a solution file";
+            failing++;
+        } else if (!keys.empty()) {
             tools::Trace t = tools::trace_solution(sim, keys);
             events = events_text(t);
             if (t.end == tools::Completed) {
