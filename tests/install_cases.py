@@ -634,9 +634,9 @@ def case_designer(a):
             f.write(level)
         # 2. Check it.
         expect("1 files, 0 problems" in step("check", ["delvirk-check", "mylevel.txt"]), "the check found problems")
-        # 3. The bots (an open screen: they walk it, and the tool says it needs no plan).
+        # 3. The planless players (an open screen: they walk it, and the tool says it needs no plan).
         out = step("bots", ["delvirk-solve", "--bots", "mylevel.txt"], status=1)
-        expect("verdict: a bot completes it" in out, "no verdict from the bots: %r" % out)
+        expect("verdict: a planless player completes it" in out, "no verdict from the bots: %r" % out)
         # 4. Solve it for par.
         out = step("solve", ["delvirk-solve", "--seconds", "20", "--out", "mylevel.sol", "mylevel.txt"])
         expect("proven: shortest" in out and "length: 7 keys, 7 moves" in out, "the solver: %r" % out)

@@ -10,6 +10,8 @@
 #include "check.h"
 #include "config/settings.h"
 #include "events.h"
+#include "measures.h"
+#include "players.h"
 #include "search.h"
 #include "sim.h"
 #include "support/headless_fixture.h"
@@ -220,32 +222,100 @@ TEST_F(Solver, KeepsMonstersAndTheMoveLimitApartInItsStates) {
     EXPECT_TRUE(w.exhausted);
 }
 
-TEST_F(Solver, BotsWalkToTheDiamondsAndTheShoveBotPushesWhatIsInTheWay) {
-    struct BotCase {
+TEST_F(Solver, PlanlessPlayersWalkPushAndKeepOutOfHarmsWay) {
+    using tools::PlayerKind;
+    struct PlayerCase {
         const char *name;
         std::vector<std::string> rows;
-        bool walks, shoves;
+        bool walks, pushes;  // the walkers (plain and careful), the pushers
     };
-    const std::vector<BotCase> cases = {
+    const std::vector<PlayerCase> cases = {
         {"open dust", {"#@::*::X#"}, true, true},
         {"a boulder in the corridor", {"#@O  *X#", "### ####"}, false, true},
         // The first step of the shortest way, down from under the boulder,
         // lets it fall on him; the way round on the right is as short and safe.
         {"a step that kills is refused", {"#O####", "#@ ###", "#: ###", "#  *X#"}, true, true},
-        {"a diamond the walk cannot reach", {"#@ =*X#"}, false, false},
+        // The diamond lies beyond the teleport; its arrival cell is the only
+        // way in.
+        {"through a teleport", {"#@ T#A*X#"}, true, true},
+        {"a diamond no one can reach", {"#@ =*X#"}, false, false},
+        {"a way round a loop of dust", {"#@:::*X#", "#:####:#", "#::::::#"}, true, true},
     };
-    for (const BotCase &c : cases) {
-        for (tools::BotKind kind : {tools::WalkBot, tools::ShoveBot}) {
+    for (const PlayerCase &c : cases) {
+        for (int k = 0; k <= tools::RandomPlayer; k++) {
+            const PlayerKind kind = (PlayerKind)k;
+            const bool pushing = kind == tools::PushPlayer || kind == tools::CarefulPushPlayer;
             start(c.rows);
-            tools::BotResult r = tools::run_bot(sim, kind);
-            EXPECT_EQ(r.completed, kind == tools::WalkBot ? c.walks : c.shoves)
-                << c.name << " (" << tools::bot_name(kind) << "): " << r.why;
+            tools::PlayerResult r = tools::run_player(sim, kind, 7);
+            if (kind != tools::RandomPlayer) {
+                EXPECT_EQ(r.completed, pushing ? c.pushes : c.walks)
+                    << c.name << " (" << tools::player_name(kind) << "): " << r.why;
+            }
             if (r.completed) {
-                EXPECT_TRUE(replay(r.keys).completed) << c.name;
+                EXPECT_TRUE(replay(r.keys).completed) << c.name << " (" << tools::player_name(kind) << ")";
                 EXPECT_NE(r.keys.substr(0, 1), "j") << c.name;
+            } else {
+                EXPECT_FALSE(r.why.empty());
             }
         }
     }
+}
+
+TEST_F(Solver, CarefulPlayersKeepOutOfTheLinesWhereThingsFallAndFly) {
+    // The short way to the diamond runs under a boulder, in front of an arrow
+    // and over a balloon; each time a way round exists. The walker takes the
+    // short way, the careful one the long one.
+    const std::vector<std::vector<std::string>> screens = {
+        {"####O####", "#@:::::*X", "#:#####:#", "#:::::::#"},
+        {"#@::::X", "#:###:#", "#  <#:#", "#:###:#", "#*::::#"},
+        {"#@:::::*X", "#:###^#:#", "#:::::::#"},
+    };
+    for (const auto &rows : screens) {
+        start(rows);
+        const tools::PlayerResult walk = tools::run_player(sim, tools::WalkPlayer);
+        start(rows);
+        const tools::PlayerResult careful = tools::run_player(sim, tools::CarefulPlayer);
+        ASSERT_TRUE(walk.completed) << rows[1] << ": " << walk.why;
+        ASSERT_TRUE(careful.completed) << rows[1] << ": " << careful.why;
+        EXPECT_GT(careful.keys.size(), walk.keys.size())
+            << rows[1] << ": " << walk.keys << " / " << careful.keys;
+        EXPECT_TRUE(replay(careful.keys).completed) << rows[1];
+    }
+}
+
+TEST_F(Solver, TheRandomPlayerRepeatsItsRunForASeedAndVariesAcrossSeeds) {
+    const std::vector<std::string> rows = {"#@::::::#", "#::::::*#", "#:::::::X"};
+    std::set<std::string> runs;
+    for (uint64_t seed = 1; seed <= 6; seed++) {
+        start(rows);
+        const tools::PlayerResult a = tools::run_player(sim, tools::RandomPlayer, seed);
+        start(rows);
+        const tools::PlayerResult b = tools::run_player(sim, tools::RandomPlayer, seed);
+        EXPECT_EQ(a.keys, b.keys);
+        ASSERT_TRUE(a.completed) << a.why;
+        runs.insert(a.keys);
+    }
+    EXPECT_GT(runs.size(), 2u);
+    // A run is bounded: on a screen with no way out it stops at its turn cap.
+    start({"#@ =*X#"});
+    const tools::PlayerResult stuck = tools::run_player(sim, tools::RandomPlayer, 1, 50);
+    EXPECT_FALSE(stuck.completed);
+    EXPECT_LE(stuck.keys.size(), 50u);
+}
+
+TEST_F(Solver, ReachableStatesCountTheDeadEnds) {
+    // Step back from the dug cell under the boulder and it falls into the way,
+    // wedged against the diamond: the one state from which nothing completes.
+    start({"##O###", "#@:*X#"});
+    tools::StateGraph g = tools::reachable_states(sim, 1000);
+    EXPECT_TRUE(g.whole);
+    EXPECT_EQ(g.deadEnds, 1u);
+    EXPECT_GT(g.states, 4u);
+    // Past its bound the count stops and says nothing of the dead ends.
+    start({"##O###", "#@:*X#"});
+    g = tools::reachable_states(sim, 3);
+    EXPECT_FALSE(g.whole);
+    EXPECT_EQ(g.states, 3u);
 }
 
 // ---- The event trace ----------------------------------------------------------

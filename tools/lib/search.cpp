@@ -1,4 +1,4 @@
-// search.cpp: breadth-first search over exact play states, and the bots.
+// search.cpp: best-first search over exact play states.
 //
 // States are kept as their canonical bytes in one arena, in the order found,
 // so that each depth is a run of indices and a solution is read back through
@@ -9,8 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <unordered_set>
 #include <vector>
 
 namespace tools {
@@ -321,114 +319,6 @@ SearchResult solve(Sim &sim, const SearchLimits &limits) {
         }
     }
     res.seconds = since(t0);
-    return res;
-}
-
-// ---- Bots --------------------------------------------------------------------
-
-namespace {
-
-const int StepDx[4] = {0, 0, -1, 1}, StepDy[4] = {-1, 1, 0, 0};
-
-bool walkable(char c) { return c == ' ' || c == ':' || c == '*' || c == 'C'; }
-
-// Whether the explorer at (x, y) can go one cell in direction d with the grid
-// as it is now: into a cell he can enter, or (shove bot) shoving what is there.
-bool can_go(BotKind kind, int x, int y, int d, bool exitOpen) {
-    const int tx = x + StepDx[d], ty = y + StepDy[d];
-    if (!in_field(tx, ty)) return false;
-    const char c = cell_at(tx, ty);
-    if (walkable(c) || (c == 'X' && exitOpen)) return true;
-    if (kind != ShoveBot) return false;
-    const bool sideways = StepDy[d] == 0;
-    const bool pushable =
-        ((c == 'O' || c == '^') && sideways) || ((c == '<' || c == '>') && !sideways) || c == '~';
-    return pushable && is_empty_cell(tx + StepDx[d], ty + StepDy[d]);
-}
-
-// The first steps of the shortest paths to the nearest goal, best first.
-std::vector<int> first_steps(BotKind kind, const std::vector<bool> &avoid) {
-    const bool exitOpen = Game.diamondsCollected >= Game.diamondsNeeded;
-    auto goal = [&](int x, int y) {
-        const char c = cell_at(x, y);
-        return exitOpen ? c == 'X' : c == '*';
-    };
-    std::vector<int> first(GridRows * GridCols, -1);
-    std::deque<int> queue;
-    const int sx = Game.explorerX, sy = Game.explorerY;
-    first[sy * GridCols + sx] = 4;
-    queue.push_back(sy * GridCols + sx);
-    while (!queue.empty()) {
-        const int at = queue.front();
-        queue.pop_front();
-        const int x = at % GridCols, y = at / GridCols;
-        if (at != sy * GridCols + sx && goal(x, y)) return {first[at]};
-        // The path goes on through entered cells only, never through a goal of
-        // the other kind; pushed things are passed as if they moved away.
-        for (int d = 0; d < 4; d++) {
-            if (!can_go(kind, x, y, d, exitOpen)) continue;
-            const int n = (y + StepDy[d]) * GridCols + x + StepDx[d];
-            if (first[n] != -1 || avoid[n]) continue;
-            first[n] = at == sy * GridCols + sx ? d : first[at];
-            queue.push_back(n);
-        }
-    }
-    return {};
-}
-
-}  // namespace
-
-const char *bot_name(BotKind kind) { return kind == WalkBot ? "walk" : "shove"; }
-
-BotResult run_bot(Sim &sim, BotKind kind, int maxTurns) {
-    BotResult res;
-    sim.restore(sim.start());
-    Snapshot now, seen;
-    std::unordered_set<std::string> visited;
-    std::vector<uint8_t> bytes;
-    bool waited = false;  // the last key was a wait for want of a path
-    for (int turn = 0; turn < maxTurns; turn++) {
-        sim.save(&now);
-        sim.encode(now, &bytes);
-        if (!visited.insert(std::string(bytes.begin(), bytes.end())).second) {
-            res.why = waited ? "finds no path to a diamond or the exit" : "goes round in circles";
-            return res;
-        }
-        // The path's first step, unless it kills at once; then a path round
-        // that cell, and so on. With no path left, a wait if it is safe.
-        std::vector<bool> avoid(GridRows * GridCols, false);
-        bool moved = false, anyPath = false;
-        for (int tries = 0; tries < 16 && !moved; tries++) {
-            std::vector<int> step = first_steps(kind, avoid);
-            if (step.empty()) break;
-            anyPath = true;
-            const int d = step[0];
-            sim.restore(now);
-            const StepResult r = sim.step(Keys[d]);
-            if (r == Died) {
-                sim.restore(now);
-                avoid[(Game.explorerY + StepDy[d]) * GridCols + Game.explorerX + StepDx[d]] = true;
-                continue;
-            }
-            res.keys += Keys[d];
-            if (r == Completed) {
-                res.completed = true;
-                return res;
-            }
-            moved = true;
-        }
-        waited = false;
-        if (moved) continue;
-        sim.restore(now);
-        if (sim.step(' ') == Alive) {
-            res.keys += ' ';
-            waited = !anyPath;
-            continue;
-        }
-        res.why = anyPath ? "every way on kills" : "finds no path to a diamond or the exit";
-        return res;
-    }
-    res.why = "runs out of turns";
     return res;
 }
 

@@ -1,5 +1,5 @@
 // search.h: the shortest solution of a screen by a best-first search over
-// exact play states, and the planless bots.
+// exact play states.
 //
 // The exact search orders states by keys so far plus a lower bound on the keys
 // still needed (or keys alone, breadth-first), so the first solution it meets is
@@ -35,19 +35,5 @@ struct SearchResult {
 };
 
 SearchResult solve(Sim &sim, const SearchLimits &limits);
-
-enum BotKind { WalkBot, ShoveBot };
-
-struct BotResult {
-    bool completed = false;
-    std::string keys;  // the keys it played
-    std::string why;   // how it ended when it did not complete
-};
-
-// Walks to the nearest diamond (then the exit) by a shortest path through what
-// it can enter, refusing a step that kills it at once; the shove bot also walks
-// through what it can push out of its way.
-BotResult run_bot(Sim &sim, BotKind kind, int maxTurns = 3000);
-const char *bot_name(BotKind kind);
 
 }  // namespace tools

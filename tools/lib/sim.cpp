@@ -9,6 +9,7 @@
 #include "headless/headless.h"
 #include "platform/platform.h"
 #include "platform/scripted.h"
+#include "play/play.h"
 #include "config/settings.h"
 
 namespace tools {
@@ -173,6 +174,23 @@ StepResult play_keys(Sim &sim, const std::string &keys, int *played) {
         if (r != Alive) break;
     }
     return r;
+}
+
+bool turn_loop_completes(const std::string &path, int moveLimit, const std::string &keys,
+                         std::string *outcome) {
+    reset_engine();
+    strcpy(KeyLetters, "kjhl");
+    CurrentScreen = 1;
+    int fileLimit = 0;
+    if (load_screen_path(path.c_str(), &fileLimit) != 0) {
+        *outcome = "cannot read " + path;
+        return false;
+    }
+    for (char k : keys) Script.type((unsigned char)k);
+    int score = 0;
+    const ScreenOutcome end = play_screen(&score, moveLimit < 0 ? fileLimit : moveLimit);
+    *outcome = end ? end : "completed";
+    return !end;
 }
 
 std::string solution_text(const std::string &keys) { return keys + ")"; }

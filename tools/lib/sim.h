@@ -72,6 +72,13 @@ private:
 // the number of keys played (a death or completion stops it).
 StepResult play_keys(Sim &sim, const std::string &keys, int *played);
 
+// Plays keys at the screen file through the game's own turn loop, as the
+// replay tool does, and tells whether they complete it: a check of what a Sim
+// found that does not go through the Sim. Any Sim must be loaded again
+// afterwards.
+bool turn_loop_completes(const std::string &path, int moveLimit, const std::string &keys,
+                         std::string *outcome);
+
 // A screen file's text as a kept solution: the keys, then the end mark.
 std::string solution_text(const std::string &keys);
 

@@ -1,4 +1,5 @@
-// solve.cpp: delvirk-solve, the shortest solution of a screen and the bots.
+// solve.cpp: delvirk-solve, the shortest solution of a screen and the planless
+// players.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "players.h"
 #include "search.h"
 #include "sim.h"
 
@@ -17,15 +19,15 @@ namespace {
 const char *const UsageText =
     "usage: delvirk-solve [--seconds N] [--max-states N] [--limit N] [--no-waits]\n"
     "                     [--breadth-first] [--exact-only] [--out FILE] SCREEN_FILE\n"
-    "       delvirk-solve --bots SCREEN_FILE\n"
+    "       delvirk-solve --bots [--runs N] [--seconds N] SCREEN_FILE\n"
     "       delvirk-solve --help | --version\n";
 
 const char *const HelpText =
-    "delvirk-solve - the shortest solution of a Delvirk screen, and the planless bots\n"
+    "delvirk-solve - the shortest solution of a Delvirk screen, and the planless players\n"
     "\n"
     "    delvirk-solve [--seconds N] [--max-states N] [--limit N] [--no-waits]\n"
     "                  [--breadth-first] [--exact-only] [--out FILE] SCREEN_FILE\n"
-    "    delvirk-solve --bots SCREEN_FILE\n"
+    "    delvirk-solve --bots [--runs N] [--seconds N] SCREEN_FILE\n"
     "\n"
     "Searches the play states reached by the keys k j h l and space (wait) with the\n"
     "game's own rules, each state once. The exact search takes states in order of\n"
@@ -36,7 +38,7 @@ const char *const HelpText =
     "search looks for any solution in the rest of the budget (not proven shortest).\n"
     "SCREEN_FILE may have any name.\n"
     "\n"
-    "    --seconds N     time budget (default 60)\n"
+    "    --seconds N     time budget (default 60; with --bots the verdict's, 5)\n"
     "    --max-states N  distinct states kept at most (default 4000000, about\n"
     "                    200 bytes each)\n"
     "    --limit N       the move limit instead of the file's; below 1 no limit\n"
@@ -44,7 +46,8 @@ const char *const HelpText =
     "    --breadth-first the exact search by keys alone, without the estimate\n"
     "    --exact-only    no guided search: the exact search gets the whole budget\n"
     "    --out FILE      write the solution as a kept solution: the keys, then ')'\n"
-    "    --bots          run the two bots instead of the search\n"
+    "    --bots          run the planless players instead of the search\n"
+    "    --runs N        the random player's runs, seeds 1 to N (default 40)\n"
     "\n"
     "Output (search):\n"
     "    screen: <name>\n"
@@ -56,21 +59,35 @@ const char *const HelpText =
     "            [, exact search stopped by time budget | state limit]\n"
     "With the guided search the budget is split in half; --max-states holds for\n"
     "each search.\n"
-    "Output (--bots), one line per bot:\n"
-    "    bot walk: completed in <N> keys: <keys>\n"
-    "    bot shove: fails after <N> keys: <why>\n"
-    "then the verdict, after a short exact search when no bot completes it\n"
-    "(--seconds, default 5 with --bots):\n"
-    "    verdict: a bot completes it: it needs no plan\n"
-    "    verdict: no bot completes it; solvable in <N> keys [(shortest)]\n"
-    "    verdict: no bot completes it (no solution shorter than <N> keys found in <S> s)\n"
+    "Output (--bots), one line per player:\n"
+    "    player walk: completed in <N> keys: <keys>\n"
+    "    player push: fails after <N> keys: <why>\n"
+    "    player careful: ...\n"
+    "    player careful-push: ...\n"
+    "    player random: completes <W> of <N> runs[, seeds <s> <s>...; seed <s> in\n"
+    "                   <N> keys: <keys of the first>]\n"
+    "The players walk the shortest route to the nearest diamond and then the\n"
+    "exit, one turn ahead: walk over open and dug cells and through teleports,\n"
+    "push also through what can be pushed, careful keeps out of the lines where\n"
+    "boulders fall, balloons rise and arrows fly while another way exists and\n"
+    "waits while a monster is close, careful-push is both; random takes the push\n"
+    "route's step 7 times in 10, else a random key that does not kill at once.\n"
+    "Each run stops after 2000 turns. Every completion is played again through\n"
+    "the game's own turn loop, as delvirk-replay plays it. Then the verdict, after\n"
+    "a short exact search when no player completes it:\n"
+    "    verdict: a planless player completes it: it needs no plan\n"
+    "    verdict: no planless player completes it; solvable in <N> keys [(shortest)]\n"
+    "    verdict: no planless player completes it (no solution shorter than <N>\n"
+    "             keys found in <S> s)\n"
     "    verdict: no solution at all: the screen cannot be completed\n"
     "\n"
-    "Options take their value as --opt N or --opt=N; -- ends the options.\n"
-    "Exit status: 0 a solution was found (--bots: no bot completes the screen and\n"
-    "it is not proven impossible, the outcome a designer wants), 1 none was found\n"
-    "(--bots: a bot completes it, or it cannot be completed at all), 2 usage or\n"
-    "file error.\n";
+    "Options take their value as --opt N or --opt=N, anywhere among the\n"
+    "arguments; -- ends the options.\n"
+    "Exit status: 0 a solution was found (--bots: no player completes the screen\n"
+    "and it is not proven impossible, the outcome a designer wants), 1 none was\n"
+    "found (--bots: a player completes it, or it cannot be completed at all),\n"
+    "2 usage or file error (--bots: also a completion the turn loop does not\n"
+    "confirm).\n";
 
 std::string shown(const std::string &keys) {
     std::string s = keys;
@@ -85,10 +102,94 @@ int moves_of(const std::string &keys) {
     return n;
 }
 
+// A player's completion, played again through the game's turn loop; false
+// (with a message) when the loop does not complete the screen with its keys.
+bool confirmed(const std::string &file, int limit, const tools::PlayerResult &r, const char *who) {
+    std::string outcome;
+    if (tools::turn_loop_completes(file, limit, r.keys, &outcome)) return true;
+    fprintf(stderr,
+            "delvirk-solve: player %s completes the screen but the turn loop ends it with \"%s\": %s\n", who,
+            outcome.c_str(), shown(r.keys).c_str());
+    return false;
+}
+
+// The budget the verdict's search gets unless --seconds gives one: enough to
+// exhaust a small or a closed screen, short enough to run beside the players.
+const double VerdictSeconds = 5;
+
+// No planless player completing a screen is what a designer wants, unless
+// nothing completes it at all: a short exact search tells the two apart.
+int verdict(tools::Sim &sim, const std::string &file, int limit, tools::SearchLimits quick) {
+    std::string error;
+    quick.guided = false;
+    if (!sim.load(file, limit, &error)) {
+        fprintf(stderr, "delvirk-solve: %s\n", error.c_str());
+        return tools::ExitUsage;
+    }
+    const tools::SearchResult r = tools::solve(sim, quick);
+    if (r.exhausted && !r.found) {
+        printf("verdict: no solution at all: the screen cannot be completed\n");
+        return 1;
+    }
+    if (r.found)
+        printf("verdict: no planless player completes it; solvable in %d keys%s\n", (int)r.keys.size(),
+               r.shortest ? " (shortest)" : "");
+    else
+        printf("verdict: no planless player completes it (no solution shorter than %d keys found in %g s)\n",
+               r.provenBelow, quick.seconds);
+    return 0;
+}
+
+int run_players(tools::Sim &sim, const std::string &file, int limit, int runs,
+                const tools::SearchLimits &quick) {
+    bool any = false;
+    std::string error;
+    for (int k = 0; k < tools::DeterministicPlayers; k++) {
+        const tools::PlayerKind kind = (tools::PlayerKind)k;
+        if (!sim.load(file, limit, &error)) break;
+        const tools::PlayerResult r = tools::run_player(sim, kind);
+        if (r.completed) {
+            if (!confirmed(file, limit, r, tools::player_name(kind))) return 2;
+            printf("player %s: completed in %d keys: %s\n", tools::player_name(kind), (int)r.keys.size(),
+                   shown(r.keys).c_str());
+            any = true;
+        } else {
+            printf("player %s: fails after %d keys: %s\n", tools::player_name(kind), (int)r.keys.size(),
+                   r.why.c_str());
+        }
+    }
+    std::string seeds, first;
+    int wins = 0;
+    for (int seed = 1; seed <= runs; seed++) {
+        if (!sim.load(file, limit, &error)) break;
+        const tools::PlayerResult r = tools::run_player(sim, tools::RandomPlayer, seed);
+        if (!r.completed) continue;
+        if (!confirmed(file, limit, r, "random")) return 2;
+        if (!wins++)
+            first = "; seed " + std::to_string(seed) + " in " + std::to_string(r.keys.size()) +
+                    " keys: " + shown(r.keys);
+        seeds += " " + std::to_string(seed);
+    }
+    if (!error.empty()) {
+        fprintf(stderr, "delvirk-solve: %s\n", error.c_str());
+        return 2;
+    }
+    printf("player random: completes %d of %d runs%s%s%s\n", wins, runs, wins ? ", seeds" : "", seeds.c_str(),
+           first.c_str());
+    if (any || wins) {
+        printf("verdict: a planless player completes it: it needs no plan\n");
+        return 1;
+    }
+    const int status = verdict(sim, file, limit, quick);
+    fflush(stdout);
+    return status;
+}
+
 enum {
     SecondsOption = tools::FirstToolOption,
     MaxStatesOption,
     LimitOption,
+    RunsOption,
     OutOption,
     NoWaitsOption,
     BreadthFirstOption,
@@ -99,6 +200,7 @@ enum {
 const option LongOptions[] = {{"seconds", required_argument, nullptr, SecondsOption},
                               {"max-states", required_argument, nullptr, MaxStatesOption},
                               {"limit", required_argument, nullptr, LimitOption},
+                              {"runs", required_argument, nullptr, RunsOption},
                               {"out", required_argument, nullptr, OutOption},
                               {"no-waits", no_argument, nullptr, NoWaitsOption},
                               {"breadth-first", no_argument, nullptr, BreadthFirstOption},
@@ -106,17 +208,14 @@ const option LongOptions[] = {{"seconds", required_argument, nullptr, SecondsOpt
                               {"bots", no_argument, nullptr, BotsOption},
                               {nullptr, 0, nullptr, 0}};
 
-// The budget the bots' verdict search gets unless --seconds gives one: enough
-// to exhaust a small or a closed screen, short enough to run beside the bots.
-const double VerdictSeconds = 5;
-
 }  // namespace
 
 int main(int argc, char **argv) {
     tools::SearchLimits limits;
     std::string file, out;
-    bool bots = false, seconds = false;
-    int limit = -1;
+    bool bots = false;
+    int limit = -1, runs = tools::RandomRuns;
+    bool seconds = false;
     tools::CommandLine cli("delvirk-solve", UsageText, HelpText, LongOptions);
     for (int c; (c = cli.next(argc, argv)) != -1;) {
         double v = 0;
@@ -135,6 +234,10 @@ int main(int argc, char **argv) {
             if (!cli.number(LONG_MIN, LONG_MAX, &n)) return cli.status();
             limit = n < 1 ? 0 : (n > INT_MAX ? INT_MAX : (int)n);
             break;
+        case RunsOption:
+            if (!cli.number(0, 100000, &n)) return cli.status();
+            runs = (int)n;
+            break;
         case OutOption: out = cli.value(); break;
         case NoWaitsOption: limits.waits = false; break;
         case BreadthFirstOption: limits.estimate = false; break;
@@ -152,7 +255,7 @@ int main(int argc, char **argv) {
     std::string error;
     if (!sim.load(file, limit, &error)) {
         fprintf(stderr, "delvirk-solve: %s\n", error.c_str());
-        return tools::ExitUsage;
+        return 2;
     }
     printf("screen: %s\n", sim.name().c_str());
     if (sim.start().game.movesLeft >= 0)
@@ -161,42 +264,9 @@ int main(int argc, char **argv) {
         printf("limit: none\n");
 
     if (bots) {
-        bool any = false;
-        for (tools::BotKind kind : {tools::WalkBot, tools::ShoveBot}) {
-            tools::BotResult r = tools::run_bot(sim, kind);
-            if (r.completed)
-                printf("bot %s: completed in %d keys: %s\n", tools::bot_name(kind), (int)r.keys.size(),
-                       shown(r.keys).c_str());
-            else
-                printf("bot %s: fails after %d keys: %s\n", tools::bot_name(kind), (int)r.keys.size(),
-                       r.why.c_str());
-            any = any || r.completed;
-        }
-        if (any) {
-            printf("verdict: a bot completes it: it needs no plan\n");
-            return 1;
-        }
-        // No bot completing it is what a designer wants, unless nothing
-        // completes it at all: a short exact search tells the two apart.
         tools::SearchLimits quick = limits;
-        quick.seconds = seconds ? limits.seconds : VerdictSeconds;
-        quick.guided = false;
-        if (!sim.load(file, limit, &error)) {
-            fprintf(stderr, "delvirk-solve: %s\n", error.c_str());
-            return tools::ExitUsage;
-        }
-        const tools::SearchResult r = tools::solve(sim, quick);
-        if (r.exhausted && !r.found) {
-            printf("verdict: no solution at all: the screen cannot be completed\n");
-            return 1;
-        }
-        if (r.found)
-            printf("verdict: no bot completes it; solvable in %d keys%s\n", (int)r.keys.size(),
-                   r.shortest ? " (shortest)" : "");
-        else
-            printf("verdict: no bot completes it (no solution shorter than %d keys found in %g s)\n",
-                   r.provenBelow, quick.seconds);
-        return 0;
+        if (!seconds) quick.seconds = VerdictSeconds;
+        return run_players(sim, file, limit, runs, quick);
     }
 
     tools::SearchResult r = tools::solve(sim, limits);
@@ -223,7 +293,7 @@ int main(int argc, char **argv) {
         const std::string text = tools::solution_text(r.keys);
         if (!f || fwrite(text.data(), 1, text.size(), f) != text.size() || fclose(f) != 0) {
             fprintf(stderr, "delvirk-solve: cannot write %s: %s\n", out.c_str(), strerror(errno));
-            return tools::ExitUsage;
+            return 2;
         }
     }
     if (!r.found && !out.empty())
