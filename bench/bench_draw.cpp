@@ -130,7 +130,8 @@ void BM_EnlargeWholePicture(benchmark::State &state) {
     set_up(1);
     int w = (int)state.range(0), h = w * 3 / 4, s = (int)state.range(1);
     BITMAP *picture = create_bitmap_ex(8, w, h), *last = create_bitmap_ex(8, w, h);
-    BITMAP *work = create_bitmap_ex(8, w * s, h * s), *window = create_bitmap_ex(8, w * s, h * s);
+    BITMAP *work = create_bitmap_ex(8, w * s, EnlargeBandRows * s),
+           *window = create_bitmap_ex(8, w * s, h * s);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) putpixel(picture, x, y, (x * 7 + y * 3) & 255);
     for (auto _ : state) copy_picture_changes(picture, last, work, window, s, true);
@@ -147,7 +148,8 @@ void BM_EnlargeAnimationStep(benchmark::State &state) {
     set_up(1);
     int w = (int)state.range(0), h = w * 3 / 4, s = (int)state.range(1);
     BITMAP *picture = create_bitmap_ex(8, w, h), *last = create_bitmap_ex(8, w, h);
-    BITMAP *work = create_bitmap_ex(8, w * s, h * s), *window = create_bitmap_ex(8, w * s, h * s);
+    BITMAP *work = create_bitmap_ex(8, w * s, EnlargeBandRows * s),
+           *window = create_bitmap_ex(8, w * s, h * s);
     clear_to_color(picture, 0);
     copy_picture_changes(picture, last, work, window, s, true);
     int n = 0;

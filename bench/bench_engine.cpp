@@ -6,7 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
+#include <malloc.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cerrno>
 #include <cstdlib>
@@ -113,7 +117,9 @@ const std::vector<std::string> TypicalScreen = {
 // playfield (a dialog may have drawn over it); that one copy per turn is still
 // the largest part of the cost.
 // Plays one attempt per batch on the rows: the explorer walks ten keys right,
-// ten left, and so on; returns the move turns played.
+// ten left, and so on; returns the move turns played. An attempt that ends
+// before its keys do (the explorer killed, the screen completed) would measure
+// its set-up rather than turns, so it stops the benchmark with the reason.
 long play_attempts(benchmark::State &state, const std::vector<std::string> &rows, char fill, int keys) {
     long turns = 0;
     for (auto _ : state) {
@@ -124,8 +130,14 @@ long play_attempts(benchmark::State &state, const std::vector<std::string> &rows
         Turns = 0;
         state.ResumeTiming();
         int score = 0;
-        benchmark::DoNotOptimize(play_screen(&score, 0));
+        ScreenOutcome outcome = play_screen(&score, 0);
         turns += Turns;
+        if (!Script.keys.empty() || !outcome || strcmp(outcome, "quitting the game") != 0) {
+            state.SkipWithError(("the attempt ended after " + std::to_string(Turns) + " of " +
+                                 std::to_string(keys) + " turns: " + (outcome ? outcome : "completed"))
+                                    .c_str());
+            break;
+        }
     }
     return turns;
 }
@@ -159,7 +171,9 @@ void BM_BabyMonsterTurn(benchmark::State &state) {
             rows[r][c + 1] = 'S';
             babies += 2;
         }
-    rows[0] = "@" + std::string(GridCols - 1, ' ');
+    // The explorer walks below a wall of rock that no baby monster passes.
+    rows[GridRows - 2] = std::string(GridCols, '#');
+    rows[GridRows - 1] = "@" + std::string(GridCols - 1, ' ');
     FullView = (int)state.range(0);
     long turns = play_attempts(state, rows, ' ', 200);
     FullView = 1;
@@ -169,6 +183,81 @@ void BM_BabyMonsterTurn(benchmark::State &state) {
         benchmark::Counter((double)turns, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BabyMonsterTurn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// One Ctrl-Z late in a long attempt on a screen of 78 baby monsters circling
+// rock pillars, the explorer waiting (argument: the turns played before). A
+// Ctrl-Z lasts from its key read to the next key read: the take-back with its
+// catch-up, the redraw and the next turn's refresh. Several Ctrl-Zs in a row
+// meet every distance from the last copy of the world the undo keeps; the
+// slowest is reported too. Memory is the heap the attempt's undo keeps, per
+// turn, in the first attempt (before a later one reuses its capacity).
+std::vector<std::string> baby_monster_screen(int count) {
+    std::vector<std::string> rows(GridRows, std::string(GridCols, ' '));
+    int babies = 0;
+    for (int r = 1; r < GridRows - 1 && babies < count; r += 2)
+        for (int c = 2; c < GridCols - 2 && babies < count; c += 4) {
+            rows[r][c] = '#';
+            rows[r][c - 1] = 'S';
+            rows[r][c + 1] = 'S';
+            babies += 2;
+        }
+    rows[0] = "@" + std::string(GridCols - 1, ' ');
+    return rows;
+}
+
+std::vector<std::chrono::steady_clock::time_point> UndoReads;
+void note_undo_read(int code) {
+    if (code == CtrlZKey || !UndoReads.empty()) UndoReads.push_back(std::chrono::steady_clock::now());
+}
+
+void BM_UndoLateInALongAttempt(benchmark::State &state) {
+    set_up();
+    MoveTurnHook = nullptr;
+    const std::vector<std::string> rows = baby_monster_screen(78);
+    const int turns = (int)state.range(0), undos = (int)state.range(1);
+    auto heap = [] {
+        struct mallinfo2 m = mallinfo2();
+        return (double)(m.uordblks + m.hblkhd);  // large blocks are mapped, not in the arena
+    };
+    double bytesPerTurn = -1, slowest = 0;
+    for (auto _ : state) {
+        load_rows(rows, ' ');
+        Script = ScriptedPlatform();
+        for (int i = 0; i < turns; ++i) Script.type('x');
+        for (int i = 0; i < undos; ++i) Script.type(CtrlZKey);
+        Script.readHook = note_undo_read;
+        UndoReads.clear();
+        if (bytesPerTurn < 0) {
+            // What an earlier attempt's undo kept goes as the next one starts.
+            ScriptedPlatform empty;
+            platform_use_script(&empty);
+            int score = 0;
+            play_screen(&score, 0);
+            platform_use_script(&Script);
+            load_rows(rows, ' ');
+        }
+        const double heapBefore = heap();
+        int score = 0;
+        benchmark::DoNotOptimize(play_screen(&score, 0));
+        if (bytesPerTurn < 0) bytesPerTurn = (heap() - heapBefore) / turns;
+        double total = 0;
+        for (size_t i = 1; i < UndoReads.size(); ++i) {
+            double t = std::chrono::duration<double>(UndoReads[i] - UndoReads[i - 1]).count();
+            total += t;
+            slowest = std::max(slowest, t);
+        }
+        state.SetIterationTime(total / (double)(UndoReads.size() - 1));
+    }
+    state.counters["babies"] = 78;
+    state.counters["bytes/turn"] = bytesPerTurn;
+    state.counters["slowest_ms"] = slowest * 1000;
+}
+BENCHMARK(BM_UndoLateInALongAttempt)
+    ->Args({20000, 10})
+    ->Args({100000, 300})
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 // A boulder falling the whole height of the field, one drawn step per cell.
 void BM_LongFall(benchmark::State &state) {
@@ -182,6 +271,10 @@ void BM_LongFall(benchmark::State &state) {
         Script.waits.clear();
         settle_cell(20, 1);
         steps += (long)Script.waits.size();
+        if (ScreenGrid[GridRows - 1][20] != 'O') {
+            state.SkipWithError("the boulder did not fall to the bottom row");
+            break;
+        }
     }
     state.SetItemsProcessed(steps);
     state.counters["steps/s"] = benchmark::Counter((double)steps, benchmark::Counter::kIsRate);
@@ -197,6 +290,10 @@ void BM_BombChain(benchmark::State &state) {
         load_rows(rows, ':');
         InMotion = 0;
         benchmark::DoNotOptimize(settle_cell(1, 7));
+        if (memchr(ScreenGrid[7], 'B', GridCols)) {
+            state.SkipWithError("a bomb of the chain did not go off");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * 36);
     state.counters["bombs/s"] =
@@ -243,6 +340,8 @@ void BM_PlayBackSolutions(benchmark::State &state) {
             turns += Turns;
         }
     }
+    if (completed != (long)(screens.size() * state.iterations()))
+        state.SkipWithError("a stored solution no longer completes its screen");
     if (chdir(cwd) != 0) state.SkipWithError("cannot go back");
     state.SetItemsProcessed(turns);
     state.counters["screens"] = (double)screens.size();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a number of seconds:
 #   scripts/fuzz.sh TARGET SECONDS
-# TARGET is screen, settings, restore, solution, music, help or engine. The fuzz
-# build (clang, libFuzzer, ASan and UBSan) is made in build-fuzz/ when needed. The
+# TARGET is screen, settings, restore, solution, music, help, engine, kept or
+# track. The fuzz build (clang, libFuzzer, ASan and UBSan) is made in
+# build-fuzz/ when needed. The
 # run starts from the seeds in tests/fuzz/corpus/TARGET and keeps what it finds
 # in build-fuzz/corpus/TARGET (the repository's seeds are not touched); inputs
 # that fail go to build-fuzz/artifacts/TARGET/. The last lines give executions

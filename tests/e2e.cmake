@@ -42,6 +42,12 @@ if(Python3_Interpreter_FOUND)
       # 77: the case cannot run here (no Xvfb, no playable game yet); the reason is printed.
       set_tests_properties(e2e.${case}.vga${vga} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
     endforeach()
+    foreach(case restorecomplete loadcomplete fifotrack longreason)
+      add_test(NAME e2e.${case}.vga${vga}
+        COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/reliability_cases.py
+                --build ${CMAKE_BINARY_DIR} --vga ${vga} ${case})
+      set_tests_properties(e2e.${case}.vga${vga} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
+    endforeach()
     foreach(case undo setend kept outofmoves notices earlybox)
       add_test(NAME e2e.${case}.vga${vga}
         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/feedback_cases.py

@@ -150,6 +150,46 @@ TEST_F(Dialogs, DialogsClearTheirBoxAndSetTheTextBackground) {
     }
 }
 
+// A text longer than the box (the longest the system gives for a write, with a
+// long name) is wrapped inside the display in both modes: every glyph of it is
+// drawn, on the box, and closing the box clears all that was drawn.
+TEST_F(Dialogs, LongMessagesWrapInsideTheDisplayAndAreClearedWhole) {
+    const char *text =
+        "Write error on 'nosuchdir/a saved game of forty characters.sav': Invalid or incomplete "
+        "multibyte or wide character";
+    if (!real_fonts_built()) GTEST_SKIP() << "fonts.dat not built";
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        set_mode(scale);
+        clear_to_color(screen, 9);
+        draw_message_box(text, 0);
+        // The ink of the text and the key line, drawn on a bitmap wide enough for one line.
+        BITMAP *wide = create_bitmap_ex(8, 4000, 40);
+        clear_to_color(wide, 0);
+        textout_ex(wide, GameFont, text, 0, 0, 4, -1);
+        textout_ex(wide, GameFont, "Hit any key to continue", 0, 20, 4, -1);
+        int ink = 0, shown = 0;
+        for (int y = 0; y < wide->h; y++)
+            for (int x = 0; x < wide->w; x++) ink += getpixel(wide, x, y) == 4;
+        destroy_bitmap(wide);
+        PixelRect drawn = bounding_box(screen, 24);
+        for (int y = drawn.top; y <= drawn.bottom; y++)
+            for (int x = drawn.left; x <= drawn.right; x++) {
+                int c = getpixel(screen, x, y);
+                shown += c == 4;
+                if (c != 4 && c != 24) ADD_FAILURE() << "not the box at " << x << " " << y;
+            }
+        EXPECT_EQ(shown, ink) << "a part of the text is not drawn";
+        EXPECT_GT(drawn.bottom - drawn.top, 60 / scale) << "the text is not wrapped";
+
+        keys.type('a');
+        clear_to_color(screen, 9);
+        message_box(text);
+        EXPECT_EQ(bounding_box(screen, 0), drawn);
+        EXPECT_TRUE(rect_filled(screen, drawn, 0));
+    }
+}
+
 TEST_F(Dialogs, KeysThatCloseTheBoxes) {
     struct Case {
         const char *name;
@@ -390,6 +430,30 @@ TEST_F(Dialogs, FixedTextsFitTheirBoxesWithTheGameFonts) {
          {{"Congratulations, you found a better", 102, 175},
           {"solution. It shall replace the old", 102, 182},
           {"solution in the subdirectory solu.", 102, 190}}},
+        {"solution too long",
+         1,
+         {200, 340, 575, 425},
+         {{"Congratulations, you completed this level.", 205, 350},
+          {"The solution took more than 8190 moves", 205, 365},
+          {"and is too long to be saved.", 205, 380}}},
+        {"solution too long",
+         2,
+         {100, 170, 317, 212},
+         {{"Congratulations, you completed this level.", 102, 175},
+          {"The solution took more than 8190 moves", 102, 182},
+          {"and is too long to be saved.", 102, 190}}},
+        {"solution not from the start",
+         1,
+         {200, 340, 575, 425},
+         {{"Congratulations, you completed this level.", 205, 350},
+          {"The moves since the screen's start are", 205, 365},
+          {"not all recorded, so none are saved.", 205, 380}}},
+        {"solution not from the start",
+         2,
+         {100, 170, 317, 212},
+         {{"Congratulations, you completed this level.", 102, 175},
+          {"The moves since the screen's start are", 102, 182},
+          {"not all recorded, so none are saved.", 102, 190}}},
         // A caption ends before its field begins.
         {"save game caption", 1, {240, 370, 419, 430}, {{"Save game file name:", 240, 380}}},
         {"restore game caption", 1, {240, 370, 429, 430}, {{"Restore game file name:", 240, 380}}},

@@ -68,7 +68,7 @@ TEST_F(Resources, FailuresShowTheirBoxesAndEndTheGame) {
     } cases[] = {
         {"nothing at all: sprites fail, then fonts end it", {}, 2, false},
         {"no fonts: one box, samples never looked for", {"delvspr0.dat", "samples.dat"}, 1, false},
-        {"no sprite file: two boxes", {"fonts.dat", "samples.dat"}, 2, true},
+        {"no sprite file: its box ends it", {"fonts.dat", "samples.dat"}, 1, true},
         {"no samples", {"delvspr0.dat", "fonts.dat"}, 1, false},
     };
     for (const Case &c : cases) {
@@ -236,23 +236,32 @@ TEST_F(Resources, DamagedDataFilesGetTheFailureMessage) {
         const char *file, *message;
         long keep, flipAt;
     } cases[] = {
-        {"fonts.dat", "unable to load file fonts.dat", 1000, -1},
-        {"fonts.dat", "unable to load file fonts.dat", -1, 2000},
-        {"delvspr0.dat", "unable to load file delvspr0.dat", 4000, -1},
-        {"samples.dat", "unable to load file samples.dat", 100000, -1},
-        {"samples.dat", "unable to load file samples.dat", -1, 50},
+        {"fonts.dat", "unable to load file dat/fonts.dat: it is not the file the build made", 1000, -1},
+        {"fonts.dat", "unable to load file dat/fonts.dat: it is not the file the build made", -1, 2000},
+        {"delvspr0.dat", "unable to load file dat/delvspr0.dat: it is not the file the build made", 4000, -1},
+        {"samples.dat", "unable to load file dat/samples.dat: it is not the file the build made", 100000, -1},
+        {"samples.dat", "unable to load file dat/samples.dat: it is not the file the build made", -1, 50},
+        // The other sprite set, and the manifest itself, are named too.
+        {"delvspr1.dat", "unable to load file dat/delvspr1.dat: it is not the file the build made", 4000, -1},
+        {"manifest", "unable to load file dat/fonts.dat: dat/manifest is missing or cannot be read", 0, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.keep) + " " + std::to_string(c.flipAt));
         system("rm -f dat/*");
-        PLACE_OR_SKIP("delvspr0.dat", "fonts.dat", "samples.dat");
-        ASSERT_TRUE(place_damaged(c.file, c.keep, c.flipAt));
+        PLACE_OR_SKIP("delvspr0.dat", "delvspr1.dat", "fonts.dat", "samples.dat");
+        if (strcmp(c.file, "manifest") == 0)
+            unlink("dat/manifest");
+        else
+            ASSERT_TRUE(place_damaged(c.file, c.keep, c.flipAt));
+        forget_data_manifest();
         set_mode(1);
         unload_datafile(SpriteData);
         SpriteData = synthetic = nullptr;
         Exits = 0;
-        load_resources(Settings.sprite);
+        StartupFailureLine.clear();
+        load_resources(strcmp(c.file, "delvspr1.dat") == 0);
         EXPECT_EQ(Exits, 1);
+        EXPECT_EQ(StartupFailureLine, "delvirk: cannot start: " + std::string(c.message));
         if (FontData) unload_datafile(FontData);
         if (SampleData) unload_datafile(SampleData);
         FontData = SampleData = nullptr;

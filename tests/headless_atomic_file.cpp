@@ -106,6 +106,34 @@ TEST_F(AtomicFile, RefusesWhatIsNotARegularFileAndFollowsLinks) {
     EXPECT_EQ(names(), (std::vector<std::string>{"dir", "fifo", "link"}));
 }
 
+// A file the player made read-only is kept, with the reason.
+TEST_F(AtomicFile, ReadOnlyFileIsKept) {
+    write_file("game.sav", "kept");
+    chmod("game.sav", 0444);
+    EXPECT_EQ(write("game.sav", "new"), -1);
+    EXPECT_STREQ(reason, "the file is read-only");
+    EXPECT_EQ(read_file("game.sav"), "kept");
+    EXPECT_EQ(names(), std::vector<std::string>{"game.sav"});
+}
+
+// What a killed write leaves (".<name>.<pid>.<n>.tmp" of a process that is
+// gone) is removed; a running process's file, other hidden files and files of
+// other names stay.
+TEST_F(AtomicFile, StaleTemporariesOfDeadWritersAreRemoved) {
+    const std::string alive = std::to_string(getppid());
+    for (const char *name : {".game.sav.999999999.0.tmp", ".delvallg.ini.999999998.12.tmp"})
+        write_file(name, "x");
+    const std::vector<std::string> kept = {".game.sav." + alive + ".0.tmp", ".game.sav.x.0.tmp",
+                                           ".hidden.tmp", "path.1.999999999.0.tmp"};
+    for (const std::string &name : kept) write_file(name, "x");
+    mkdir(".dir.999999999.0.tmp", 0700);
+    EXPECT_EQ(remove_stale_temporaries("."), 2);
+    std::vector<std::string> left = kept;
+    left.push_back(".dir.999999999.0.tmp");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(names(), left);
+}
+
 // The launcher's links into the installed data: a write under such a name
 // becomes the player's own file beside the others, and the shared file stays;
 // nothing else reaches into the installed data.

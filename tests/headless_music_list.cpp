@@ -120,4 +120,29 @@ TEST_F(MusicListTest, TheShippedListNamesTheBuiltTracks) {
     }
 }
 
+// A track the player added goes to the library only when its chunks lie
+// within the file: the library's loader allocates what a chunk length says.
+TEST(AddedTrack, OnlyChunksWithinTheFileAreLoadable) {
+    const std::string header("MThd\0\0\0\6\0\0\0\1\0\x60", 14);
+    const std::string track("MTrk\0\0\0\4\0\xff\x2f\0", 12);
+    struct Case {
+        const char *name;
+        std::string bytes;
+        bool loadable;
+    } cases[] = {
+        {"one track", header + track, true},
+        {"a track chunk longer than the file", header + std::string("MTrk\xff\xff\xff\xff\0", 9), false},
+        {"a track chunk cut short", header + track.substr(0, 10), false},
+        {"fewer chunks than the header says", std::string(header).replace(11, 1, "\2") + track, false},
+        {"more tracks than the library plays",
+         std::string(header).replace(10, 2, std::string("\0\x21", 2)) + track, false},
+        {"no header chunk", "RIFF" + header.substr(4) + track, false},
+        {"nothing", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(track_bytes_loadable((const unsigned char *)c.bytes.data(), c.bytes.size()), c.loadable);
+    }
+}
+
 }  // namespace

@@ -55,6 +55,11 @@ protected:
         if (!in) return "<missing>";
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // Screen n: the explorer with the exit `steps` cells to his right, so that
+    // that many l complete it from its start.
+    void write_corridor(int n, int steps) {
+        write_file(dir + "/screen." + std::to_string(n), "@" + std::string(steps - 1, ' ') + "X\n");
+    }
     void record(const char *keys) {
         for (const char *k = keys; *k; k++) record_byte(*k);
     }
@@ -140,13 +145,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, SolutionLoad, ::testing::ValuesIn(LoadCases),
                              return std::string(info.param.name);
                          });
 
-TEST_F(SolutionFiles, LongFileLoadsWhatFitsBeforeTheMarker) {
-    write_file(own(2), std::string(9000, 'l'));
+// The reader takes a file whole or not at all: SolutionReadMax bytes leave the
+// last byte for the marker, one more is refused and the recording stays. The
+// writer never makes a file the reader would refuse, nor an empty one.
+TEST_F(SolutionFiles, FilesAreReadAndWrittenWholeOrNotAtAll) {
+    write_file(own(2), std::string(SolutionReadMax, 'l') + "XYZ");
+    memcpy(RecordBuffer, "jj", 2);
+    EXPECT_EQ(read_solution(2), -1);
+    EXPECT_EQ(events(PresentEvent::Message), "Not a solution file: more than 8191 moves.");
+    EXPECT_EQ(std::string(RecordBuffer, 3), std::string("jj\0", 3));
+
+    reset_headless();
+    Headless.log = true;
+    write_file(own(2), std::string(SolutionReadMax - 1, 'l') + ")");
     EXPECT_EQ(read_solution(2), SolutionReadMax);
     EXPECT_EQ(events(PresentEvent::Notice), "Read in 8191 moves.");
-    EXPECT_EQ(RecordBuffer[SolutionReadMax - 1], 'l');
     EXPECT_EQ(RecordBuffer[SolutionReadMax], EndMarker);
-    EXPECT_EQ(RecordEnd, SolutionReadMax);
+    // Written back, it is the same file, byte for byte.
+    std::filesystem::remove(own(2));
+    EXPECT_EQ(write_solution(2), 0);
+    EXPECT_EQ(read_file(own(2)), std::string(SolutionReadMax - 1, 'l') + ")");
+
+    // A full recording is one byte too long for a file; an empty one has
+    // nothing to write. Either way the kept file stays and the box says why.
+    for (int end : {(int)RecordBufferSize, 0}) {
+        reset_headless();
+        Headless.log = true;
+        memset(RecordBuffer, 'l', RecordBufferSize);
+        RecordEnd = end;
+        EXPECT_EQ(write_solution(2), -1);
+        EXPECT_EQ(events(PresentEvent::Message),
+                  end ? "More than 8191 moves recorded: too long for a solution file."
+                      : "Nothing is recorded yet: no file written.");
+        EXPECT_EQ(read_file(own(2)), std::string(SolutionReadMax - 1, 'l') + ")");
+    }
 }
 
 // The writer keeps canonical letters, spaces and markers up to RecordEnd, and
@@ -195,8 +227,8 @@ TEST_F(SolutionFiles, FilesKeepTheirMovesUnderOtherKeys) {
 }
 
 // Completion stores the attempt's keys and the marker when there is no file,
-// or when the old file is more than five bytes longer than the new keys; its
-// box says which, or that the kept file stays.
+// or when the old file is more than five bytes longer than the new keys, or no
+// longer completes the screen; its box says which, or that the kept file stays.
 struct CompleteCase {
     const char *name;
     const char *oldFile;  // nullptr: none
@@ -210,8 +242,10 @@ void PrintTo(const CompleteCase &c, std::ostream *os) { *os << c.name; }
 const CompleteCase CompleteCases[] = {
     {"first_solution", nullptr, 5, true, "0"},
     {"empty_file_counts_as_none", "", 5, true, "0"},
-    {"twenty_against_fifteen", "jjjjjjjjjjjjjjjjjjj)", 15, false, "2"},
-    {"twenty_against_fourteen", "jjjjjjjjjjjjjjjjjjj)", 14, true, "1"},
+    {"twenty_against_fifteen", "    lllllllllllllll)", 15, false, "2"},
+    {"twenty_against_fourteen", "    lllllllllllllll)", 14, true, "1"},
+    // A kept file that no longer completes the screen counts as none.
+    {"stale_twenty_against_fifteen", "jjjjjjjjjjjjjjjjjjj)", 15, true, "1"},
 };
 // clang-format on
 
@@ -220,6 +254,7 @@ class SolutionComplete : public SolutionFiles, public ::testing::WithParamInterf
 TEST_P(SolutionComplete, StoresOnlyFirstOrBetter) {
     const CompleteCase &c = GetParam();
     if (c.oldFile) write_file(own(7), c.oldFile);
+    write_corridor(7, c.keys);
     // An earlier, longer attempt left bytes behind; they are not stored.
     memset(RecordBuffer, 'k', 40);
     RecordEnd = 40;
@@ -242,6 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SolutionComplete, ::testing::ValuesIn(CompleteCa
 
 // The stored solution of l, l, j, j, l loads whole and replays to the exit.
 TEST_F(SolutionFiles, StoredSolutionReplaysEveryKey) {
+    write_file(dir + "/screen.1", "@::\n  :\n  :X\n");
     record("lljjl");
     finish_completion(1);
     EXPECT_EQ(solution_file_size(1), 6);

@@ -14,6 +14,7 @@
 #include "present/present.h"
 #include "support/tempdir.h"
 #include "engine/recording.h"
+#include "play/play.h"
 #include "platform/platform.h"
 #include "config/settings.h"
 #include "support/headless_fixture.h"
@@ -49,7 +50,7 @@ struct PlayCase {
 };
 void PrintTo(const PlayCase &c, std::ostream *os) { *os << c.name; }
 
-const std::string Twenty = "jjjjjjjjjjjjjjjjjjj)";
+const std::string Twenty = "     llllllllllllll)";              // 20 bytes that complete the corridor
 const std::vector<std::string> Corridor = {"@:::::::::::::X"};  // the exit 14 steps right
 
 // clang-format off
@@ -130,6 +131,7 @@ TEST_P(RecordingPlay, Attempts) {
     std::string completions;
     for (size_t i = 0; i < c.attempts.size(); i++) {
         load_screen(c.rows);
+        write_screen_file(dir + "/screen.1", c.moveLimit);
         if (i + 1 == c.attempts.size() && c.takeOverAfter > 0) {
             WaitsLeft = c.takeOverAfter;
             test_script().waitHook = take_over_hook;
@@ -178,6 +180,7 @@ class CompletionStore : public RecordingPlay {};
 
 TEST_F(CompletionStore, TextOnlyForAWrittenSolution) {
     load_screen({"@X"});
+    write_screen_file(dir + "/screen.1");
     std::filesystem::remove_all(dir + "/solu");  // the solution cannot be written
     Attempt a = play("l");
     EXPECT_TRUE(a.completed);
@@ -188,6 +191,7 @@ TEST_F(CompletionStore, TextOnlyForAWrittenSolution) {
 
     std::filesystem::create_directory(dir + "/solu");
     load_screen({"@X"});
+    write_screen_file(dir + "/screen.1");
     a = play("l");
     EXPECT_EQ(describe(a.only({PresentEvent::Completion})), "completion 0");
     EXPECT_EQ(own_file(), "l)");
@@ -202,6 +206,7 @@ TEST_F(CompletionStore, HugeOldSolutionIsReplaced) {
     ASSERT_EQ(truncate(old.c_str(), 2147483648LL + 100), 0);
     EXPECT_EQ(solution_file_size(1), INT_MAX);
     load_screen({"@X"});
+    write_screen_file(dir + "/screen.1");
     Attempt a = play("l");
     EXPECT_EQ(describe(a.only({PresentEvent::Completion})), "completion 1");
     EXPECT_EQ(own_file(), "l)");
@@ -209,6 +214,7 @@ TEST_F(CompletionStore, HugeOldSolutionIsReplaced) {
 
 TEST_F(CompletionStore, TooLongARecordingIsNotStoredAndTheBoxSaysSo) {
     load_screen({"@X"});
+    write_screen_file(dir + "/screen.1");
     std::vector<int> k(RecordBufferSize, 'x');  // fills the buffer: the last key is lost
     k.push_back('l');
     Attempt a = play(k);
@@ -216,13 +222,52 @@ TEST_F(CompletionStore, TooLongARecordingIsNotStoredAndTheBoxSaysSo) {
     EXPECT_EQ(describe(a.only({PresentEvent::Completion})), "completion " + std::to_string(SolutionTooLong));
     EXPECT_EQ(own_file(), "<missing>");
 
-    // One key fewer fits, with its marker, and replays.
-    load_screen({"@X"});
-    std::vector<int> fits(RecordBufferSize - 2, 'x');
-    fits.push_back('l');
-    a = play(fits);
-    EXPECT_EQ(describe(a.only({PresentEvent::Completion})), "completion 0");
-    EXPECT_EQ(own_file().size(), (size_t)RecordBufferSize);
+    // The longest file the reader takes whole: the keys and their marker in
+    // SolutionReadMax bytes. One key more is not stored.
+    for (int extra : {1, 0}) {
+        load_screen({"@X"});
+        std::vector<int> k(SolutionReadMax - 2 + extra, 'x');
+        k.push_back('l');
+        a = play(k);
+        EXPECT_EQ(describe(a.only({PresentEvent::Completion})),
+                  "completion " + std::to_string(extra ? SolutionTooLong : FirstSolution));
+    }
+    EXPECT_EQ(own_file().size(), (size_t)SolutionReadMax);
+    RecordPos = 0;
+    EXPECT_EQ(read_solution(1), SolutionReadMax);
+}
+
+// A restored game or a file loaded during the attempt: the keys of the
+// completion must still replay from the screen's start before they replace a
+// kept solution. The saved game carries the keys from the start, so a restored
+// game that is completed stores them all; a mid-attempt load does not, and
+// nothing is stored.
+TEST_F(CompletionStore, RestoreOrLoadDuringTheAttemptStoresOnlyWhatReplays) {
+    const std::vector<std::string> rows = {"########", "# @   *X"};
+    const std::string kept = "       lllll)";  // completes in 12 keys
+    std::ofstream(dir + "/solu/path.1", std::ios::binary) << kept;
+    setenv("SAVENAME", (dir + "/game.sav").c_str(), 1);
+    load_screen(rows, '#');
+    write_screen_file(dir + "/screen.1");
+    play(keys("llS", {GKEY_F4}));
+    load_screen(rows, '#');
+    Attempt a = play("Rlll");
+    unsetenv("SAVENAME");
+    EXPECT_TRUE(a.completed);
+    EXPECT_EQ(describe(a.only({PresentEvent::Completion})), "completion " + std::to_string(BetterSolution));
+    EXPECT_EQ(own_file(), "lllll)") << "the keys from the screen's start, not those since the restore";
+
+    // l l, then a file loaded over the recording and played from where the
+    // attempt stands: the recording now starts with the file's bytes.
+    std::filesystem::remove(dir + "/solu/path.1");
+    std::ofstream(dir + "/typed", std::ios::binary) << "  lllll)";
+    Headless.promptAnswer = dir + "/typed";
+    load_screen(rows, '#');
+    a = play(keys("ll", {18, GKEY_F5}));
+    EXPECT_TRUE(a.completed);
+    EXPECT_EQ(describe(a.only({PresentEvent::Completion})),
+              "completion " + std::to_string(SolutionNotFromStart));
+    EXPECT_EQ(own_file(), "<missing>");
 }
 
 }  // namespace

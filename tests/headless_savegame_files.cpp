@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "platform/scripted.h"
 #include "screen/grid.h"
+#include "engine/recording.h"
 #include "play/play.h"
 #include "config/settings.h"
 
@@ -61,6 +62,14 @@ protected:
         ASSERT_TRUE(temp.make("sg"));
         dir = temp.path;
         path = dir + "/game.sav";
+        // The level set in force has the screens these games are saved on.
+        ASSERT_LT(dir.size(), sizeof LevelDirectory);
+        strcpy(LevelDirectory, dir.c_str());
+        for (int n : {1, 2, 3, 4, 5, 9, 12, 300, 70003})
+            write_file(dir + "/screen." + std::to_string(n), "@\n");
+        if (!RecordBuffer) allocate_record_buffer();
+        memset(RecordBuffer, 0, RecordBufferSize);
+        RecordPos = RecordEnd = 0;
         setenv("SAVENAME", path.c_str(), 1);
         reset_headless();
         Headless.log = true;
@@ -102,6 +111,8 @@ protected:
         MonsterAllocationsAllowed = -1;
         discard_monster_list();
         platform_use_terminal();
+        strcpy(LevelDirectory, "./screens");
+        RecordPos = RecordEnd = 0;
         temp.remove();
     }
 
@@ -161,16 +172,18 @@ int le32(const std::string &f, size_t at) {
 }
 
 TEST_F(SavedGames, FileLayoutByteForByte) {
-    save_game(70000 + 3, 123456, 1, -1);  // a screen number beyond 16 bits is held at 32767
+    memcpy(RecordBuffer, "lj l", 4);
+    RecordPos = 3;                        // the keys from the screen's start
+    save_game(70000 + 3, 123456, 1, -1);  // a screen number beyond 16 bits
     std::string f = read_file(path);
-    ASSERT_EQ(f.size(), 712u + 84u + 8u);
-    EXPECT_EQ(le16(f, 0), 32767);
-    EXPECT_EQ(le16(f, 2), 0);
+    ASSERT_EQ(f.size(), 712u + 84u + 8u + 4u + 3u);
+    EXPECT_EQ(le16(f, 0) & 0xffff, 70003 & 0xffff);
+    EXPECT_EQ(le16(f, 2), 1);
     EXPECT_EQ(le32(f, 4), 123456);
     EXPECT_EQ(le16(f, 8), 1);
     EXPECT_EQ(le16(f, 10), -1);
     EXPECT_EQ(le16(f, 12), 3);
-    EXPECT_EQ(le16(f, 14), 0);
+    EXPECT_EQ(le16(f, 14), 0x101) << "the standard set, keys follow";
     EXPECT_EQ(f.compare(16, GridBytes, std::string(&ScreenGrid[0][0], GridBytes)), 0);
     const int fields[] = {10, 4, 10, 4, -1, -1, -2, -2, 12, 5};
     for (int i = 0; i < 10; i++) EXPECT_EQ(le32(f, 672 + 4 * i), fields[i]) << "field " << i;
@@ -182,7 +195,9 @@ TEST_F(SavedGames, FileLayoutByteForByte) {
     EXPECT_EQ(le32(f, r + 12), -1);
     EXPECT_EQ(f[r + 16], ':');
     EXPECT_EQ(f.substr(r + 17, 11), std::string(11, '\0'));
-    EXPECT_EQ(f.substr(712 + 84), "The Pit\n");
+    EXPECT_EQ(f.substr(712 + 84, 8), "The Pit\n");
+    EXPECT_EQ(le32(f, 712 + 84 + 8), 3);
+    EXPECT_EQ(f.substr(712 + 84 + 12), "lj ");
     EXPECT_EQ(messages(PresentEvent::Notice), "Game saved.");
     EXPECT_EQ(messages(PresentEvent::Prompt), "") << "SAVENAME names the file";
 }
@@ -202,6 +217,7 @@ const RoundTrip RoundTrips[] = {
     {"audio_off_and_a_limit", 12, 0, 0, 250, 250},
     {"limit_beyond_16_bits", 12, 0, 0, 40000, 32767},
     {"large_screen_number", 300, -20, 1, 0, 0},
+    {"screen_number_beyond_16_bits", 70003, 0, 1, 0, 0},
 };
 // clang-format on
 
@@ -238,7 +254,7 @@ TEST_F(SavedGames, RestoreSwitchesTheCurrentScreen) {
 TEST_F(SavedGames, FileEndingAfterTheRecordsIsNameless) {
     save_game(1, 0, 1, -1);
     std::string f = read_file(path);
-    write_file(path, f.substr(0, 712 + 84));
+    write_file(path, f.substr(0, 712 + 84));  // no name, and so no keys either
     strcpy(ScreenName, "Old name\n");
     ASSERT_EQ(restore(), 0);
     EXPECT_EQ(ScreenName[0], '#');
@@ -247,6 +263,7 @@ TEST_F(SavedGames, FileEndingAfterTheRecordsIsNameless) {
 TEST_F(SavedGames, NameLineStopsAtItsLineFeedOrSixtyCharacters) {
     save_game(1, 0, 1, -1);
     std::string f = read_file(path).substr(0, 712 + 84);
+    f[15] = 0;  // an older file: the name runs to the end
     write_file(path, f + "Two\nlines");
     ASSERT_EQ(restore(), 0);
     EXPECT_STREQ(ScreenName, "Two\n");
@@ -291,6 +308,14 @@ const Refusal Refusals[] = {
     // A screen number below 1 would open the solution-name prompt at completion.
     {"screen_number_zero", 0, 0, 2, 0, "Read error on %s"},
     {"screen_number_negative", 0, 0, 2, -3, "Read error on %s"},
+    // A game goes on only as the screen it was saved on.
+    {"screen_not_in_the_set", 0, 0, 2, 8, "Cannot restore %s: this level set has no screen 8."},
+    {"screen_high_bits", 0, 2, 2, 0x10, "Cannot restore %s: this level set has no screen 1048580."},
+    {"other_level_set", 0, 14, 2, 0x102, "Cannot restore %s: it is a game of the training levels."},
+    {"keys_cut_short", 712 + 84 + 8 + 4 + 1, 0, 0, 0, "Read error on %s"},
+    {"keys_count_beyond_the_buffer", 0, 712 + 84 + 8, 4, 8193, "Read error on %s"},
+    {"keys_count_negative", 0, 712 + 84 + 8, 4, -1, "Read error on %s"},
+    {"key_no_move", 0, 712 + 84 + 8 + 4, 1, 'x', "Read error on %s"},
     {"grid_byte_zero", 0, 16 + 41 * 7 + 39, 1, 0, "Read error on %s"},
 };
 // clang-format on
@@ -299,7 +324,10 @@ class SavedGameRefusal : public SavedGames, public ::testing::WithParamInterface
 
 TEST_P(SavedGameRefusal, ChangesNothing) {
     const Refusal &c = GetParam();
+    memcpy(RecordBuffer, "ll", 2);
+    RecordPos = 2;
     save_game(4, 900, 1, 30);
+    RecordPos = 0;
     std::string f = read_file(path);
     if (c.length) f = f.substr(0, c.length);
     for (int i = 0; i < c.width; i++) f[c.at + i] = (char)((unsigned)c.value >> (8 * i));
@@ -313,6 +341,7 @@ TEST_P(SavedGameRefusal, ChangesNothing) {
     snprintf(expected, sizeof expected, c.message, path.c_str());
     EXPECT_EQ(messages(PresentEvent::Message), expected);
     EXPECT_TRUE(snapshot() == before);
+    EXPECT_EQ(RecordPos, 0) << "the recording is untouched";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SavedGameRefusal, ::testing::ValuesIn(Refusals),
@@ -362,7 +391,7 @@ TEST_F(SavedGames, PromptsWithoutSavename) {
     Headless.promptAnswer = dir + "/typed.sav";
     save_game(2, 10, 1, -1);
     EXPECT_EQ(messages(PresentEvent::Prompt), "Save game file name:");
-    EXPECT_EQ(read_file(dir + "/typed.sav").size(), 712u + 84u + 8u);
+    EXPECT_EQ(read_file(dir + "/typed.sav").size(), 712u + 84u + 8u + 4u);
     EXPECT_EQ(restore(), 0);
     EXPECT_EQ(messages(PresentEvent::Prompt), "Save game file name:|Restore game file name:");
     EXPECT_EQ(screen, 2);
@@ -378,8 +407,8 @@ TEST_F(SavedGames, EscapedPromptsDoNothing) {
     EXPECT_TRUE(snapshot() == before);
     EXPECT_EQ(messages(PresentEvent::Message), "");
     EXPECT_EQ(messages(PresentEvent::Label), "Save game file name:|Restore game file name:");
-    EXPECT_EQ(std::filesystem::directory_iterator(dir) == std::filesystem::directory_iterator(), true)
-        << "a file was written";
+    for (const auto &entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().rfind("screen.", 0), 0u) << "a file was written";
 }
 
 // A FIFO where the saved game should be is not waited on; score and diamond
@@ -388,7 +417,7 @@ TEST_F(SavedGames, FifoIsRefusedAndHugeCountsAreHeld) {
     unlink(path.c_str());
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     EXPECT_EQ(restore(), -1);
-    EXPECT_EQ(messages(PresentEvent::Message), "Cannot find file " + path);
+    EXPECT_EQ(messages(PresentEvent::Message), "Cannot read " + path + ": not a regular file");
     unlink(path.c_str());
 
     save_game(4, 900, 1, 30);
@@ -400,6 +429,41 @@ TEST_F(SavedGames, FifoIsRefusedAndHugeCountsAreHeld) {
     EXPECT_EQ(score, 1 << 30);
     EXPECT_EQ(explorer.diamondsNeeded, 1 << 20);
     EXPECT_EQ(explorer.diamondsCollected, 1 << 20);
+}
+
+// The recording from the screen's start comes back with the game, and play
+// records behind it; a file of an older game (no level set, no keys, the
+// reserved fields zero) restores as it did and leaves the recording alone.
+TEST_F(SavedGames, KeysComeBackAndOlderFilesRestoreAsBefore) {
+    memcpy(RecordBuffer, "llj", 3);
+    RecordPos = 3;
+    save_game(4, 900, 1, 30);
+    memcpy(RecordBuffer, "kkkkkk", 6);
+    RecordPos = RecordEnd = 6;
+    PlaybackAvailable = 1;
+    ASSERT_EQ(restore(), 0);
+    EXPECT_EQ(std::string(RecordBuffer, 4), std::string("llj\0", 4));
+    EXPECT_EQ(RecordPos, 3);
+    EXPECT_EQ(RecordEnd, 3);
+    EXPECT_EQ(PlaybackAvailable, 0);
+
+    std::string f = read_file(path).substr(0, 712 + 84 + 8);
+    f[14] = f[15] = 0;
+    write_file(path, f);
+    memcpy(RecordBuffer, "kkkkkk", 6);
+    RecordPos = 6;
+    ASSERT_EQ(restore(), 0);
+    EXPECT_EQ(screen, 4);
+    EXPECT_STREQ(ScreenName, "The Pit\n");
+    EXPECT_EQ(std::string(RecordBuffer, 6), "kkkkkk");
+    EXPECT_EQ(RecordPos, 6);
+}
+
+// A saved game that cannot be read gives the system's reason, not "cannot find".
+TEST_F(SavedGames, UnreadableFileGivesTheReason) {
+    ASSERT_EQ(symlink(path.c_str(), path.c_str()), 0);  // a link to itself: ELOOP even for root
+    EXPECT_EQ(restore(), -1);
+    EXPECT_EQ(messages(PresentEvent::Message), "Cannot read " + path + ": Too many levels of symbolic links");
 }
 
 }  // namespace

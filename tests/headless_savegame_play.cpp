@@ -1,6 +1,7 @@
 // Saving and restoring through the game's S and R keys: a restored attempt goes
 // on exactly as the saved one would have.
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -18,9 +19,11 @@ protected:
         ASSERT_TRUE(temp.make("sp"));
         dir = temp.path;
         setenv("SAVENAME", (dir + "/game.sav").c_str(), 1);
+        strcpy(LevelDirectory, dir.c_str());
     }
     void TearDown() override {
         unsetenv("SAVENAME");
+        strcpy(LevelDirectory, "./screens");
         temp.remove();
         CurrentScreen = 1;
     }
@@ -35,6 +38,7 @@ TEST_F(SavedGamePlay, RestoredAttemptGoesOnAsSaved) {
     const std::initializer_list<const char *> saved = {"##########", "#S  :: S #", "#  ::  : #", "# S:  @  #",
                                                        "##########"};
     load_screen(saved, '#');
+    write_screen_file(dir + "/screen.5");
     CurrentScreen = 5;
     Settings.audio = 0;
     Attempt original = play({'S', 'x', 'x', 'x', GKEY_ESC});

@@ -181,4 +181,27 @@ TEST_F(SettingsTest, NotARegularFileIsNoFile) {
     }
 }
 
+// A settings file that is there but cannot be read (a loop of links here:
+// unreadable even for root) is not taken for a missing one: no first-run
+// question, the defaults, a line on stderr, and it is not replaced at the end.
+TEST_F(SettingsTest, UnreadableFileIsLeftAlone) {
+    ASSERT_EQ(symlink(SETTINGS_FILE_NAME, SETTINGS_FILE_NAME), 0);
+    script.input = "y\n";
+    Settings = SettingsRecord();
+    read_settings();
+    SettingsFileUnreadable = 0;  // the next test starts as a run does
+    EXPECT_EQ(script.out.find("Do you wish"), std::string::npos);
+    EXPECT_EQ(script.err,
+              "delvallg.ini cannot be read: Too many levels of symbolic links. The game uses the "
+              "default settings and leaves the file as it is.\n");
+    EXPECT_EQ(Settings.vga, 1);
+    SettingsFileUnreadable = 1;
+    char reason[WriteReasonSize];
+    EXPECT_EQ(write_settings(reason), 0);
+    SettingsFileUnreadable = 0;
+    struct stat st;
+    ASSERT_EQ(lstat(SETTINGS_FILE_NAME, &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the file was replaced";
+}
+
 }  // namespace

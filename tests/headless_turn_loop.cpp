@@ -230,11 +230,18 @@ TEST_F(TurnLoop, SaveKeyCostsNothingAndRestoreComesBackToTheRedraw) {
     ASSERT_GE(fd, 0);
     close(fd);
     Headless.promptAnswer = path;
+    TempDir levels;
+    ASSERT_TRUE(levels.make("tl"));
+    strcpy(LevelDirectory, levels.path.c_str());
     load_screen({"@:::"}, '#');
-    // l (score 1), S saves, l l (score 3), R restores the explorer at column 1.
+    write_screen_file(levels.path + "/screen.1", 20);
+    // l (score 1), S saves, l l (score 3), R restores the explorer at column 1
+    // and the recording as it was saved, with the keys from the screen's start.
     Attempt a = play({'l', 'S', 'l', 'l', 'R'}, 20);
     unlink(path);
-    EXPECT_EQ(recorded(), "lll");
+    strcpy(LevelDirectory, "./screens");
+    levels.remove();
+    EXPECT_EQ(recorded(), "l");
     EXPECT_EQ(MoveTurns, 3);
     EXPECT_EQ(a.state.explorerX, 1);
     EXPECT_EQ(a.score, 1);

@@ -53,6 +53,48 @@ TEST_F(Undo, TakesBackTurnsToExactlyTheEarlierState) {
     }
 }
 
+// Long attempts keep copies of the world along the way; taking turns back must
+// come to the same world on either side of a copy, and after playing on across
+// one again. Each case is typed keys then Ctrl-Zs, in segments.
+TEST_F(Undo, LongAttemptsTakeBackAcrossTheKeptCopies) {
+    struct Case {
+        const char *name;
+        std::vector<std::pair<int, int>> segments;  // (keys typed, Ctrl-Z pressed)
+    };
+    const Case cases[] = {
+        {"to_just_after_a_copy", {{600, 88}}},
+        {"to_just_before_a_copy", {{600, 89}}},
+        {"to_the_first_copy_and_before", {{600, 344}, {0, 1}}},
+        {"to_the_start", {{600, 600}}},
+        {"back_across_a_copy_on_again_and_back", {{520, 10}, {20, 15}, {300, 40}}},
+    };
+    const char pattern[] = "lljjhhkk";  // a square dug and walked round; the baby monster walks on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> typed, kept;
+        int n = 0;
+        for (auto [keys, undos] : c.segments) {
+            for (int i = 0; i < keys; i++, n++) {
+                typed.push_back(pattern[n % 8]);
+                kept.push_back(pattern[n % 8]);
+            }
+            typed.insert(typed.end(), undos, Z);
+            kept.resize(kept.size() - std::min((size_t)undos, kept.size()));
+        }
+        reset_engine();
+        load_busy_screen();
+        Attempt expected = play(kept, 0);
+        reset_engine();
+        load_busy_screen();
+        Attempt undone = play(typed, 0);
+        EXPECT_EQ(undone.grid, expected.grid);
+        EXPECT_EQ(undone.score, expected.score);
+        EXPECT_EQ(undone.state.explorerX, expected.state.explorerX);
+        EXPECT_EQ(undone.state.explorerY, expected.state.explorerY);
+        EXPECT_EQ(undone.outcome, expected.outcome);
+    }
+}
+
 TEST_F(Undo, CatchingUpDrawsPausesAndPlaysNothingThenRedrawsOnce) {
     // The same keys with and without a final Ctrl-Z: the undo adds one whole
     // redraw and not a single cell, pause or sound of the turns it plays again.

@@ -116,7 +116,16 @@ elseif(REPLAY_CASE STREQUAL "playback")
   execute_process(COMMAND mkfifo ${WORK}/a-fifo)
   run(2 --playback a-fifo screen.1)
   run(2 --keys-file a-fifo screen.1)
+  expect_equal("${ERR}" "delvirk-replay: cannot read a-fifo: not a regular file\n")
   run(2 --keys-file /dev/urandom screen.1)
+  # A keys file past the limit says so, and one at the limit is read.
+  string(REPEAT " " 1024 kib)
+  string(REPEAT "${kib}" 1024 mib)
+  file(WRITE ${WORK}/big-keys "${mib}")
+  run(1 --keys-file big-keys screen.1)
+  file(APPEND ${WORK}/big-keys " ")
+  run(2 --keys-file big-keys screen.1)
+  expect_equal("${ERR}" "delvirk-replay: cannot read big-keys: longer than 1 MiB\n")
 
 elseif(REPLAY_CASE STREQUAL "refused")
   write_screen(${WORK}/screen.1 0 "@ ")
@@ -201,11 +210,19 @@ screen 10: completed, score 250, 2 keys
   file(WRITE ${WORK}/other/path.10 "ll)")
   run(0 --check level --solutions other)
   expect_match("${OUT}" "\n4 screens, 4 completed, 0 failed, 0 without solution\n$")
-  # A FIFO in place of a solution is refused, not waited on.
+  # A FIFO in place of a solution is refused, not waited on: that screen is
+  # reported with the file's folder, the others are still checked, and the
+  # status says a file could not be read.
   file(REMOVE ${WORK}/other/path.2)
   execute_process(COMMAND mkfifo ${WORK}/other/path.2)
   run(2 --check level --solutions other)
-  expect_match("${ERR}" "cannot read .*path.2")
+  expect_match("${ERR}" "cannot read .*other/path.2")
+  expect_match("${OUT}" "screen 2: unreadable solution [^\n]*other/path.2\nscreen 3: completed")
+  expect_match("${OUT}" "screen 10: completed, score 250, 2 keys\n4 screens, 3 completed, 0 failed, 0 without solution, 1 unreadable\n$")
+  file(REMOVE ${WORK}/level/solu/path.1)
+  execute_process(COMMAND mkfifo ${WORK}/level/solu/path.1)
+  run(2 --check level)
+  expect_match("${OUT}" "^screen 1: unreadable solution level/solu/path.1\nscreen 2: ended")
   # No solution file is written by a completion.
   file(GLOB written ${WORK}/level/solu/path.3)
   expect_equal("${written}" "")

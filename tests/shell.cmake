@@ -17,7 +17,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_Interpreter_FOUND)
     foreach(vga 1 2)
-      foreach(case fallback missing_level)
+      foreach(case fallback fallback_signal missing_level)
         add_test(NAME e2e.shell_${case}.vga${vga}
           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/shell_cases.py
                   --build ${CMAKE_BINARY_DIR} --vga ${vga} ${case})

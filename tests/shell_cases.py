@@ -64,6 +64,35 @@ def case_fallback(build, vga):
         expect(written["vga"] == 2 and written["level"] == 4, "settings written: %s" % written)
 
 
+def case_fallback_signal(build, vga):
+    """SIGTERM while the fallback waits for a key on a terminal: the game leaves
+    at once, as it does elsewhere (status 0, the settings written)."""
+    playable(build)
+    if vga != 1:
+        raise Skip("320 x 240 has no fallback")
+    import pty
+    import signal
+    import time
+    master, slave = pty.openpty()
+    try:
+        with Session(build, "shell-fallback-signal", settings={"vga": 1, "midi": 0, "level": 4},
+                     screens={4: ROOM}, env={"DELVIRK_TEST_REFUSE_640X480": "1"}) as s:
+            s.start(stdin=slave)
+            s.wait_settled("cover")
+            s.send("space")
+            deadline = time.monotonic() + 20
+            while FALLBACK_TEXTS[-1] not in s.output()[0]:
+                expect(time.monotonic() < deadline and s.running(), "the fallback never waited for its key")
+                time.sleep(0.05)
+            time.sleep(0.3)  # into the read
+            s.proc.send_signal(signal.SIGTERM)
+            expect(s.wait_exit(timeout=5) == 0, "the game did not leave on SIGTERM at the key wait")
+            expect(s.settings_written()["level"] == 4, "the settings were not written")
+    finally:
+        os.close(master)
+        os.close(slave)
+
+
 def case_missing_level(build, vga):
     """The starting level has no file: its box, then screen 1 of the set."""
     playable(build)
@@ -78,7 +107,7 @@ def case_missing_level(build, vga):
         expect(written["level"] == 1, "the level written is %d, not 1" % written["level"])
 
 
-CASES = {"fallback": case_fallback, "missing_level": case_missing_level}
+CASES = {"fallback": case_fallback, "fallback_signal": case_fallback_signal, "missing_level": case_missing_level}
 
 if __name__ == "__main__":
     sys.exit(run_cases(CASES))

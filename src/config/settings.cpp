@@ -9,12 +9,14 @@
 #include "platform/regular_file.h"
 #include "platform/textfile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 SettingsRecord Settings;
 char LevelDirectory[16] = "./screens";
+int SettingsFileUnreadable = 0;
 int CurrentScreen = 1;
 char KeyLetters[5] = "kjhl";
 
@@ -81,6 +83,17 @@ void read_settings(void) {
     // no file at all, and a file beyond any settings file's size is read only
     // up to SettingsReadLimit.
     FILE *f = open_regular_file(SETTINGS_FILE_NAME);
+    if (f == nullptr && errno != ENOENT && errno != EINVAL) {
+        // A file that is there but cannot be read (no permission, a loop of
+        // links) is the player's: the game says so, plays with the defaults and
+        // does not replace it at the end, and asks no first-run question.
+        SettingsFileUnreadable = 1;
+        console_err(
+            "%s cannot be read: %s. The game uses the default settings and leaves the file as it is.\n",
+            SETTINGS_FILE_NAME, strerror(errno));
+        choose_level_directory();
+        return;
+    }
     if (f == nullptr) {
         ask_display_mode();
         return;
@@ -96,6 +109,7 @@ void read_settings(void) {
 }
 
 int write_settings(char reason[WriteReasonSize]) {
+    if (SettingsFileUnreadable) return 0;  // left as the player has it (said at start-up)
     std::string text;
     for (const SettingKey &k : Keys)
         text += std::string(k.name) + "=" + std::to_string(Settings.*k.value) + "\n";

@@ -36,9 +36,13 @@ enum { LevelBound = 1000000 };
 
 // Reads delvallg.ini, or asks the first-run question when there is none (or
 // when the name is not a regular file). Every value is brought into its range.
+// A file that is there but cannot be read is said so on stderr and sets
+// SettingsFileUnreadable: the defaults are used, no question is asked.
 void read_settings(void);
+extern int SettingsFileUnreadable;
 // Writes the eight lines of delvallg.ini, replacing the old file only once the
-// new one is complete. Returns 0, or -1 with the system's reason.
+// new one is complete. Returns 0, or -1 with the system's reason. With
+// SettingsFileUnreadable nothing is written (0): the player's file stays.
 int write_settings(char reason[WriteReasonSize]);
 // LevelDirectory from the directory setting.
 void choose_level_directory(void);

@@ -60,8 +60,51 @@ int place_marker(int index) {
     return index;
 }
 
-bool kept_in_file(char b) {
+}  // namespace
+
+bool recordable_byte(char b) {
     return b == 'h' || b == 'j' || b == 'k' || b == 'l' || b == KEY_WAIT || b == EndMarker;
+}
+
+int load_solution_bytes(const char *path, std::vector<char> *bytes) {
+    bytes->clear();
+    FILE *f = open_regular_file(path);
+    if (!f) return SolutionUnopened;
+    // One byte more than the reader takes tells a file that is too long from
+    // one that just fits.
+    std::vector<char> loaded(SolutionReadMax + 1);
+    size_t count = fread(loaded.data(), 1, loaded.size(), f);
+    bool failed = ferror(f) != 0;
+    fclose(f);
+    if (failed) return SolutionReadFailed;
+    if (count == 0) return SolutionEmpty;
+    if (count > (size_t)SolutionReadMax) return SolutionOverlong;
+    for (size_t i = 0; i < count; i++)
+        if (!recordable_byte(loaded[i])) return (int)i + 1;
+    loaded.resize(count);
+    bytes->swap(loaded);
+    return SolutionLoaded;
+}
+
+namespace {
+
+// Does the screen's own file, as it stands, complete the screen from its start?
+bool kept_solution_completes(int n) {
+    char name[FileNameSize];
+    solution_file_name(name, sizeof name, n);
+    std::vector<char> kept;
+    if (load_solution_bytes(name, &kept) != SolutionLoaded) return false;
+    return recorded_keys_complete(n, kept.data(), (int)kept.size()) != 0;
+}
+
+// The bytes write_solution_file writes: the recording up to RecordEnd, what a
+// solution file holds only.
+std::string recording_file_bytes(void) {
+    std::string bytes;
+    int end = RecordEnd < RecordBufferSize ? RecordEnd : RecordBufferSize;
+    for (int i = 0; i < end; i++)
+        if (recordable_byte(RecordBuffer[i])) bytes += RecordBuffer[i];
+    return bytes;
 }
 
 }  // namespace
@@ -89,10 +132,14 @@ int play_next_byte(void) {
     if (RecordPos >= RecordBufferSize) return EndMarker;
     signed char b = (signed char)RecordBuffer[RecordPos++];
     if (b == 0) return EndMarker;
+    return recorded_key(b);
+}
+
+int recorded_key(char b) {
     int i = movement_index(CanonicalLetters, b);
     // A movement letter comes back as the key code that types it (0-255), which
     // is what the turn loop compares with KeyLetters.
-    return i >= 0 ? (unsigned char)KeyLetters[i] : b;
+    return i >= 0 ? (unsigned char)KeyLetters[i] : (signed char)b;
 }
 
 void mark_restart(void) {
@@ -126,7 +173,9 @@ int complete_recording(int screenNumber, FileNotice *notice) {
     PlayMode = KeyboardMode;
     PlaybackAvailable = 0;
     int oldSize = solution_file_size(screenNumber);
-    const bool recordingTooLong = RecordPos >= RecordBufferSize;
+    // The file is the keys and the marker; the reader takes SolutionReadMax
+    // bytes, so a recording of more keys than that less one would not load.
+    const bool recordingTooLong = RecordPos >= SolutionReadMax;
     // The marker goes right after the move into the exit, so that the stored
     // solution replays to the exit, and the file ends at the marker, so that its
     // size is this attempt's and not that of an earlier, longer one.
@@ -140,10 +189,20 @@ int complete_recording(int screenNumber, FileNotice *notice) {
         kind = BetterSolution;
     else
         kind = SolutionKept;
+    // A kept file that no longer completes the screen (the screen was changed,
+    // or the file was) is as good as none, however short it is.
+    if (kind == SolutionKept && SolutionStoreEnabled && !kept_solution_completes(screenNumber))
+        kind = BetterSolution;
     // A recording that filled the buffer has lost keys (the marker took the
     // last one's place): its file would not replay the completion, so none is
     // stored, and the box says why.
     if (kind != SolutionKept && recordingTooLong) return SolutionTooLong;
+    // The keys are played once more from the screen's start before they replace
+    // anything: a restored game or a file loaded during the attempt means they
+    // start elsewhere, and a file of them would not replay.
+    if (kind != SolutionKept && SolutionStoreEnabled &&
+        !recorded_keys_complete(screenNumber, RecordBuffer, RecordPos))
+        return SolutionNotFromStart;
     // The completion text says the solution is saved: it is shown only when it
     // is (a failed write fills the notice instead).
     if (kind != SolutionKept && SolutionStoreEnabled) {
@@ -158,11 +217,25 @@ void solution_file_name(char *buffer, int size, int n) {
     snprintf(buffer, size, "%s/solu/path.%d", LevelDirectory, n);
 }
 
+int recording_writable(FileNotice *notice) {
+    const size_t size = recording_file_bytes().size();
+    // An empty file would replace a kept one with nothing, and one longer than
+    // the reader takes would not load whole.
+    if (size == 0) {
+        set_notice(notice, FileNotice::MessageBox, "Nothing is recorded yet: no file written.");
+        return -1;
+    }
+    if (size > (size_t)SolutionReadMax) {
+        set_notice(notice, FileNotice::MessageBox,
+                   "More than %d moves recorded: too long for a solution file.", (int)SolutionReadMax);
+        return -1;
+    }
+    return 0;
+}
+
 int write_solution_file(const char *name, FileNotice *notice) {
-    std::string bytes;
-    int end = RecordEnd < RecordBufferSize ? RecordEnd : RecordBufferSize;
-    for (int i = 0; i < end; i++)
-        if (kept_in_file(RecordBuffer[i])) bytes += RecordBuffer[i];
+    if (recording_writable(notice) != 0) return -1;
+    const std::string bytes = recording_file_bytes();
     // The old file is replaced only by a complete new one.
     char reason[WriteReasonSize];
     if (write_file_atomically(name, bytes.data(), bytes.size(), 0644, reason) != 0) {
@@ -173,38 +246,34 @@ int write_solution_file(const char *name, FileNotice *notice) {
 }
 
 int read_solution_file(const char *path, int ownFile, FileNotice *notice) {
-    FILE *f = open_regular_file(path);
-    if (!f) {
+    // The file goes into a buffer of its own and replaces the recording only
+    // when it is read whole and holds nothing but what the game records. One
+    // byte of the recording stays free for the end marker.
+    std::vector<char> loaded;
+    const int result = load_solution_bytes(path, &loaded);
+    switch (result) {
+    case SolutionLoaded: break;
+    case SolutionUnopened:
         set_notice(notice, FileNotice::MessageBox, "%s",
                    ownFile ? "No solution file available yet." : "File cannot be opened for reading.");
         return -1;
-    }
-    // The file goes into a buffer of its own and replaces the recording only
-    // when it is read whole and holds nothing but what the game records. One
-    // byte stays free for the end marker.
-    std::vector<char> loaded(RecordBufferSize, 0);
-    size_t count = fread(loaded.data(), 1, SolutionReadMax, f);
-    bool failed = ferror(f) != 0;
-    fclose(f);
-    if (failed) {
-        set_notice(notice, FileNotice::MessageBox, "Read error on file.");
+    case SolutionReadFailed: set_notice(notice, FileNotice::MessageBox, "Read error on file."); return -1;
+    case SolutionEmpty: set_notice(notice, FileNotice::MessageBox, "File empty."); return -1;
+    case SolutionOverlong:
+        set_notice(notice, FileNotice::MessageBox, "Not a solution file: more than %d moves.",
+                   (int)SolutionReadMax);
+        return -1;
+    default:
+        set_notice(notice, FileNotice::MessageBox, "Not a solution file: byte %d is not a move.", result);
         return -1;
     }
-    if (count == 0) {
-        set_notice(notice, FileNotice::MessageBox, "File empty.");
-        return -1;
-    }
-    for (size_t i = 0; i < count; i++) {
-        if (!kept_in_file(loaded[i])) {
-            set_notice(notice, FileNotice::MessageBox, "Not a solution file: byte %zu is not a move.", i + 1);
-            return -1;
-        }
-    }
-    memcpy(RecordBuffer, loaded.data(), RecordBufferSize);
-    set_notice(notice, FileNotice::StatusNotice, "Read in %d moves.", (int)count);
+    const int count = (int)loaded.size();
+    memset(RecordBuffer, 0, RecordBufferSize);
+    memcpy(RecordBuffer, loaded.data(), count);
+    set_notice(notice, FileNotice::StatusNotice, "Read in %d moves.", count);
     RecordBuffer[count] = EndMarker;
-    RecordEnd = (int)count;
-    return (int)count;
+    RecordEnd = count;
+    return count;
 }
 
 int solution_file_size(int n) {

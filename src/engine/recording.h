@@ -21,6 +21,8 @@
 // Every end marker lies inside the buffer: a marker that would go past its end
 // goes on its last byte, one that would go before its start on its first byte.
 #pragma once
+#include <vector>
+
 #include "platform/platform.h"
 #include "screen/notice.h"
 
@@ -85,21 +87,46 @@ void end_playback_at_marker(void);
 // is none (FirstSolution) or when the old file's size - 5 is above the number
 // of keys (BetterSolution); otherwise nothing is written (SolutionKept). A
 // recording that filled the buffer (it lost keys, so its file would not
-// replay) is never stored (SolutionTooLong). Returns the completion box's kind;
+// replay) is never stored (SolutionTooLong). A kept file counts only when it
+// still completes the screen from its start (a stale one is replaced as if it
+// were longer), and new keys replace it only when they complete the screen from
+// its start too: after a restored game or a load in the middle of the attempt
+// they may not, and then nothing is stored (SolutionNotFromStart). Returns the
+// completion box's kind;
 // a failed write fills *notice instead, and then no box is to be shown. With
 // SolutionStoreEnabled 0 no file is written, the kinds are the same. The
 // solution files never show anything themselves: the turn loop shows the box
 // or the notice.
 int complete_recording(int screenNumber, FileNotice *notice);
 
+// Plays the recorded bytes keys[0..count) (up to an end marker or a zero byte)
+// from the start of screen n of the level directory, with nothing drawn, paused,
+// heard or stored, and puts the running attempt back as it was. 1 when they
+// complete the screen, 0 when they do not or the screen cannot be read.
+int recorded_keys_complete(int screenNumber, const char *keys, int count);
+// Is b a byte recordings and solution files hold: a canonical letter k, j, h,
+// l, the wait or the end marker?
+bool recordable_byte(char b);
+// The key a recorded byte stands for: a canonical letter as the KeyLetters
+// letter that types it, any other byte as it stands.
+int recorded_key(char b);
+
+// Can the recording be written as a solution file? 0, or -1 with the box notice
+// that says why not: nothing recorded, or more than SolutionReadMax bytes,
+// which the reader would not take. The turn loop asks before the name prompt.
+int recording_writable(FileNotice *notice);
+
 // Writes RecordBuffer up to RecordEnd to the file name, canonical letters,
 // spaces and markers only, replacing the old file only once the new one is
 // complete; a new file gets rw-r--r-- (less the umask). Returns 0, or -1 with
-// the Failure notice "Solution not saved in <name>: <the system's reason>".
+// the Failure notice "Solution not saved in <name>: <the system's reason>", or
+// with recording_writable's notice (and nothing written).
 int write_solution_file(const char *name, FileNotice *notice);
-// The loading of a solution file named by path: up to
-// SolutionReadMax bytes are read into a buffer of its own; only when the read
-// succeeded, gave at least one byte and every byte is one the game records
+// The loading of a solution file named by path: the file is read into a buffer
+// of its own; only when the read succeeded, gave at least one byte, no more
+// than SolutionReadMax (the buffer keeps one for the end marker: a longer file
+// is refused whole, "Not a solution file: more than 8191 moves.") and every
+// byte is one the game records
 // (k, j, h, l, space, the end marker) does it replace RecordBuffer (zeroed
 // beyond the bytes), the status notice "Read in %d moves.", the end marker goes
 // after them, RecordEnd := their count and the count is returned. Otherwise the
@@ -109,6 +136,18 @@ int write_solution_file(const char *name, FileNotice *notice);
 // message for a file that cannot be opened: 1 "No solution file available
 // yet.", 0 "File cannot be opened for reading.".
 int read_solution_file(const char *path, int ownFile, FileNotice *notice);
+// A solution file read whole, as read_solution_file and the check of a kept
+// file take it: SolutionLoaded with its bytes in *bytes, else why not, or the
+// position (from 1) of the first byte that is no move. Only a regular file is
+// read.
+enum {
+    SolutionLoaded = 0,
+    SolutionUnopened = -1,
+    SolutionReadFailed = -2,
+    SolutionEmpty = -3,
+    SolutionOverlong = -4
+};
+int load_solution_bytes(const char *path, std::vector<char> *bytes);
 // The size in bytes of the screen's own solution file (held at INT_MAX); 0 when
 // there is none or it is not a regular file.
 int solution_file_size(int n);

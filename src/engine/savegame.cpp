@@ -7,13 +7,25 @@
 // Every field is written and read on its own, so the file does not depend on how
 // the compiler lays out a struct.
 //
+// Two header fields that older saved games write as zero carry what those
+// lacked, so that old files read as before and older games read new files:
+// bytes 2-3 the high 16 bits of the screen number (bytes 0-1 its low bits), and
+// bytes 14-15 the level set (1 standard, 2 training, 0 not known: an older
+// file) plus the flag KeysFollow. With that flag the name is closed by its
+// line feed and followed by the recording of the attempt from the screen's
+// start: a 32-bit count and that many recorded bytes. A game restored from it
+// goes on recording behind those keys, so that completing the screen stores a
+// solution that replays from the start.
+//
 // read_saved_game reads and checks the whole file into local copies first and
 // installs it only when it is complete and every value is one the game can play
 // with; a refused file changes nothing. It replaces the grid, the explorer block,
 // the MonsterList, ScreenName and the four header values it is given.
 #include "engine/savegame.h"
 
+#include "config/settings.h"
 #include "engine/monsters.h"
+#include "engine/recording.h"
 #include "engine/state.h"
 #include "platform/atomic_file.h"
 #include "platform/regular_file.h"
@@ -57,7 +69,13 @@ int get32(const unsigned char *p) {
 
 struct Header {
     int screenNumber, score, audio, movesLeft, count;
+    int flags;  // the level set in the low byte, KeysFollow
 };
+
+enum { StandardSet = 1, TrainingSet = 2, SetMask = 0xff, KeysFollow = 0x100 };
+
+int level_set_in_force(void) { return strcmp(LevelDirectory, "./easy") == 0 ? TrainingSet : StandardSet; }
+const char *level_set_name(int set) { return set == TrainingSet ? "training" : "standard"; }
 
 enum { ScoreLimit = 1 << 30, CountLimit = 1 << 20 };
 int clamp_count(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
@@ -66,21 +84,27 @@ int clamp_count(int v, int low, int high) { return v < low ? low : (v > high ? h
 int clamp16(int v, int low) { return v < low ? low : (v > INT16_MAX ? INT16_MAX : v); }
 
 void put_header(std::vector<unsigned char> &out, const Header &h) {
-    put16(out, clamp16(h.screenNumber, 1));
-    put16(out, 0);  // reserved
+    const int screen = h.screenNumber < 1 ? 1 : h.screenNumber;
+    put16(out, screen & 0xffff);          // low bits, as older games read them
+    put16(out, (screen >> 16) & 0x7fff);  // high bits
     put32(out, h.score);
     put16(out, h.audio);
     put16(out, h.movesLeft < 0 ? -1 : clamp16(h.movesLeft, 0));  // negative: unlimited
     put16(out, h.count);
-    put16(out, 0);  // reserved
+    put16(out, h.flags);
 }
 Header get_header(const unsigned char *p) {
     Header h;
-    h.screenNumber = get16(p + 0);
+    // An older file has no high bits and kept its number in 1..32767; a
+    // negative low half there was a damaged number and stays one, as does a
+    // number whose top bit is set.
+    const bool highBits = p[2] != 0 || p[3] != 0;
+    h.screenNumber = highBits ? get32(p + 0) : get16(p + 0);
     h.score = get32(p + 4);
     h.audio = get16(p + 8);
     h.movesLeft = get16(p + 10);
     h.count = get16(p + 12);
+    h.flags = p[14] | (p[15] << 8);
     return h;
 }
 
@@ -194,7 +218,7 @@ int write_saved_game(const char *name, int screenNumber, int score, int audio, i
                      FileNotice *notice) {
     std::vector<unsigned char> out;
     int count = count_active_monsters();
-    put_header(out, Header{screenNumber, score, audio, movesLeft, count});
+    put_header(out, Header{screenNumber, score, audio, movesLeft, count, level_set_in_force() | KeysFollow});
     put_grid(out, ScreenGrid);
     put_explorer(out, Game);
     if (count > 0) {
@@ -203,7 +227,20 @@ int write_saved_game(const char *name, int screenNumber, int score, int audio, i
             if (m == MonsterList.lastActive) break;
         }
     }
-    out.insert(out.end(), ScreenName, ScreenName + strlen(ScreenName));
+    // The name ends where the reader stops (its line feed, or ScreenNameMax
+    // characters), so that the keys behind it are found; an empty name is
+    // written as the nameless "#".
+    size_t nameLength = strlen(ScreenName);
+    if (nameLength == 0) {
+        out.push_back('#');
+        out.push_back('\n');
+    } else {
+        out.insert(out.end(), ScreenName, ScreenName + nameLength);
+        if (nameLength < ScreenNameMax && ScreenName[nameLength - 1] != '\n') out.push_back('\n');
+    }
+    const int keys = RecordPos < RecordBufferSize ? RecordPos : RecordBufferSize;
+    put32(out, keys);
+    out.insert(out.end(), RecordBuffer, RecordBuffer + keys);
     // The whole file is made first and replaces the old one only once it is
     // complete on the disk: a full disk or a crash keeps the old saved game.
     char reason[WriteReasonSize];
@@ -220,15 +257,30 @@ int read_saved_game(const char *name, int *screenNumber, int *score, int *audio,
                     SavedExplorerState *explorer, FileNotice *notice) {
     FILE *f = open_regular_file(name);  // never a FIFO or a device
     if (!f) {
-        report(notice, "Cannot find file %s", name);
+        // A missing file is the common case and keeps its short text; any other
+        // failure (no permission, a FIFO, a loop of links) gives its reason.
+        if (errno == ENOENT)
+            report(notice, "Cannot find file %s", name);
+        else
+            set_notice(notice, FileNotice::MessageBox, "Cannot read %.*s: %s", (int)NameBufferSize, name,
+                       errno == EINVAL ? "not a regular file" : strerror(errno));
         return -1;
     }
-    // The longest file the game can use: every cell a baby monster, a full name.
-    std::vector<unsigned char> data(BodyStart + MaxRecords * MonsterRecordBytes + ScreenNameMax);
+    // The longest file the game can use: every cell a baby monster, a full name,
+    // a full recording.
+    std::vector<unsigned char> data(BodyStart + MaxRecords * MonsterRecordBytes + ScreenNameMax + 4 +
+                                    RecordBufferSize);
     size_t size = fread(data.data(), 1, data.size(), f);
     bool failed = ferror(f) != 0;
+    const int readError = errno;
     fclose(f);
-    if (failed || size < (size_t)BodyStart) {
+    if (failed) {
+        char text[NameBufferSize + WriteReasonSize + 40];
+        snprintf(text, sizeof text, "Read error on %.*s: %s", (int)NameBufferSize, name, strerror(readError));
+        set_notice(notice, FileNotice::MessageBox, "%s", text);
+        return -1;
+    }
+    if (size < (size_t)BodyStart) {
         report(notice, "Read error on %s", name);
         return -1;
     }
@@ -240,6 +292,19 @@ int read_saved_game(const char *name, int *screenNumber, int *score, int *audio,
     if (h.screenNumber < 1 || h.count < 0 || h.count > MaxRecords || !grid_playable(grid) ||
         !explorer_playable(state)) {
         report(notice, "Read error on %s", name);
+        return -1;
+    }
+    // A game of the other level set, or of a screen this set does not have,
+    // would go on (and store its solution) as a screen it is not.
+    const int set = h.flags & SetMask;
+    if (set != 0 && set != level_set_in_force()) {
+        set_notice(notice, FileNotice::MessageBox, "Cannot restore %.*s: it is a game of the %s levels.",
+                   (int)NameBufferSize, name, level_set_name(set));
+        return -1;
+    }
+    if (h.screenNumber > LevelBound || !screen_file_exists(h.screenNumber)) {
+        set_notice(notice, FileNotice::MessageBox, "Cannot restore %.*s: this level set has no screen %d.",
+                   (int)NameBufferSize, name, h.screenNumber);
         return -1;
     }
     // Values the game only adds to are brought into a range where no screen's
@@ -274,6 +339,24 @@ int read_saved_game(const char *name, int *screenNumber, int *score, int *audio,
         }
         screenName[n] = 0;
     }
+    // The recording from the screen's start, when the file has one.
+    std::vector<char> keys;
+    // A file cut right after its records or its name has none.
+    const bool hasKeys = (h.flags & KeysFollow) != 0 && at < size;
+    if (hasKeys) {
+        int n = size >= at + 4 ? get32(data.data() + at) : -1;
+        at += 4;
+        if (n < 0 || n > RecordBufferSize || size < at + n) {
+            report(notice, "Read error on %s", name);
+            return -1;
+        }
+        keys.assign(data.begin() + at, data.begin() + at + n);
+        for (char b : keys)
+            if (!recordable_byte(b)) {
+                report(notice, "Read error on %s", name);
+                return -1;
+            }
+    }
     if (!reserve_monster_nodes(h.count)) {
         set_notice(notice, FileNotice::MessageBox, "Monster alloc error");
         return -1;
@@ -292,6 +375,13 @@ int read_saved_game(const char *name, int *screenNumber, int *score, int *audio,
         node->under = m.under;
     }
     memcpy(ScreenName, screenName, sizeof screenName);
+    if (hasKeys) {
+        memset(RecordBuffer, 0, RecordBufferSize);
+        if (!keys.empty()) memcpy(RecordBuffer, keys.data(), keys.size());
+        RecordPos = RecordEnd = (int)keys.size();
+        PlayMode = KeyboardMode;
+        PlaybackAvailable = 0;
+    }
     *screenNumber = h.screenNumber;
     *score = h.score;
     *audio = h.audio;

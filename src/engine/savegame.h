@@ -11,17 +11,21 @@ struct SavedExplorerState;
 // one is complete (the old one stays on any failure). Returns 0 with the prompt
 // label "Game saved." in *notice; -1 with the failure "Write error on '<name>':
 // <the system's reason>" when the file could not be written.
-// The header keeps moves left and the screen number in 16 bits: an unlimited
-// count (negative) is stored as unlimited, a limit above 32767 as 32767, a
-// screen number as 1..32767.
+// The header keeps moves left in 16 bits: an unlimited count (negative) is
+// stored as unlimited, a limit above 32767 as 32767. The file also records the
+// level set in force and the recording from the screen's start (RecordBuffer
+// up to RecordPos).
 int write_saved_game(const char *name, int screenNumber, int score, int audio, int movesLeft,
                      FileNotice *notice);
 // Returns 0 and fills the four values, the grid, the explorer state block, the
-// MonsterList and ScreenName; -1 on failure, with nothing changed and the box
-// in *notice. The whole file is read and checked first: a missing file gives
-// "Cannot find file %s", a short or unplayable one (a screen number below 1
-// among them) "Read error on %s", a short
-// baby-monster record "Monster read error", no node for a baby monster
-// "Monster alloc error".
+// MonsterList and ScreenName, and, when the file has it, puts the recording
+// from the screen's start into RecordBuffer (keyboard mode, RecordPos and
+// RecordEnd behind it, no playback offered); -1 on failure, with nothing
+// changed and the box in *notice. The whole file is read and checked first: a
+// file that cannot be opened gives "Cannot read NAME: <the system's reason>",
+// a short or unplayable one (a screen number below 1 among them) "Read error
+// on %s", a game of the other level set or of a screen the level directory
+// does not have "Cannot restore NAME: ...", a short baby-monster record
+// "Monster read error", no node for a baby monster "Monster alloc error".
 int read_saved_game(const char *name, int *screenNumber, int *score, int *audio, int *movesLeft,
                     SavedExplorerState *explorer, FileNotice *notice);

@@ -2,6 +2,7 @@
 // put back. Undo starts again from one (the attempt's start, or a restored
 // game) and replays the turns that followed it.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/monsters.h"
@@ -19,3 +20,16 @@ void take_snapshot(WorldSnapshot *s);
 // Puts the world back; returns -1 (the world as it was) when the baby monsters'
 // nodes cannot be allocated.
 int restore_snapshot(const WorldSnapshot &s);
+
+// The same world packed small, for copies kept by the hundred: each baby
+// monster in four bytes (column, row, direction, covered symbol).
+struct PackedWorld {
+    char grid[GridRows][GridRowBytes];
+    GameState game;
+    int attemptKeys;
+    std::string babies;
+};
+void pack_world(PackedWorld *p);
+// Unpacks into *scratch (its storage reused) and puts that world back; as
+// restore_snapshot.
+int restore_packed_world(const PackedWorld &p, WorldSnapshot *scratch);

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,6 +103,14 @@ int write_file_atomically(const char *name, const void *data, size_t size, int m
                  S_ISDIR(st.st_mode) ? strerror(EISDIR) : "not a regular file");
         return -1;
     }
+    // A file the player made read-only is one he wants kept: the rename would
+    // replace it all the same (only the directory's permissions count for a
+    // rename), so it is refused here. The mode bits are asked, not access(),
+    // so that the answer is the same for root.
+    if (exists && ((st.st_mode & 0222) == 0 || (geteuid() != 0 && access(path, W_OK) != 0))) {
+        snprintf(reason, WriteReasonSize, "the file is read-only");
+        return -1;
+    }
     std::string temporary;
     int fd = -1;
     if (!step(WriteStep::Create, [&] { return (fd = create_temporary(path, mode, &temporary)) >= 0; })) {
@@ -147,4 +157,35 @@ int write_file_atomically(const char *name, const void *data, size_t size, int m
         close(dirfd);
     }
     return 0;
+}
+
+int remove_stale_temporaries(const char *directory) {
+    DIR *d = opendir(directory);
+    if (!d) return 0;
+    int removed = 0;
+    const std::string dir = directory;
+    while (struct dirent *e = readdir(d)) {
+        // ".<name>.<pid>.<n>.tmp", as create_temporary names them.
+        const std::string name = e->d_name;
+        const size_t end = name.size() >= 5 ? name.size() - 4 : 0;
+        if (name.size() < 9 || name[0] != '.' || name.compare(end, 4, ".tmp") != 0) continue;
+        const size_t n = name.rfind('.', end - 1);
+        if (n == std::string::npos || n < 2) continue;
+        const size_t p = name.rfind('.', n - 1);
+        if (p == std::string::npos || p < 2) continue;
+        const std::string pid = name.substr(p + 1, n - p - 1), number = name.substr(n + 1, end - n - 1);
+        if (pid.empty() || number.empty() || pid.size() > 9 ||
+            pid.find_first_not_of("0123456789") != std::string::npos ||
+            number.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // A writer that still runs (or any process with that number) keeps its file.
+        const long owner = atol(pid.c_str());
+        if (owner != getpid() && (kill((pid_t)owner, 0) == 0 || errno != ESRCH)) continue;
+        const std::string path = dir + "/" + name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (unlink(path.c_str()) == 0) removed++;
+    }
+    closedir(d);
+    return removed;
 }

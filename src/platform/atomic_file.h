@@ -15,12 +15,18 @@ enum { WriteReasonSize = 128 };
 // a replaced one keeps its permissions.
 // Returns 0, or -1 with the system's reason (strerror) in reason. A name that
 // is not a regular file (a device, a FIFO, a directory) is refused and left as
-// it is; a symbolic link is followed and the file it names is replaced, except
-// a link into the installed data (below), which is itself replaced by the new
-// file. A name that would land inside the installed data any other way (a
-// linked folder, a full path) is refused.
+// it is, and so is a read-only file ("the file is read-only"); a symbolic link
+// is followed and the file it names is replaced, except a link into the
+// installed data (below), which is itself replaced by the new file. A name
+// that would land inside the installed data any other way (a linked folder, a
+// full path) is refused.
 int write_file_atomically(const char *path, const void *data, size_t size, int mode,
                           char reason[WriteReasonSize]);
+
+// Removes the temporary files a killed write left in directory: regular files
+// named as this writer names them whose process no longer runs. Returns how
+// many were removed.
+int remove_stale_temporaries(const char *directory);
 
 // The installed game data, which the game only reads: the launcher lays out a
 // link to each of its files in the player's directory, so a save, recording

@@ -79,10 +79,13 @@ int terminal_byte(int timeoutMs) {
     }
     unsigned char c;
     ssize_t n;
+    // A signal the game acts on ends the wait (the caller's next check leaves);
+    // any other interruption reads on.
     do {
         n = read(STDIN_FILENO, &c, 1);
-    } while (n < 0 && errno == EINTR);
+    } while (n < 0 && errno == EINTR && !(signalRequested && signalHandler));
     if (n == 1) return c;
+    if (n < 0 && errno == EINTR) return -1;
     terminalEnded = true;
     return -1;
 }
@@ -163,6 +166,7 @@ int script_read_key(void) {
     int k = script->keys.front().code;
     script->keys.pop_front();
     script->keysRead++;
+    if (script->readHook) script->readHook(k);
     return k;
 }
 
@@ -294,6 +298,7 @@ void console_wait_key(void) {
         tcflush(STDIN_FILENO, TCIFLUSH);
         return c;
     });
+    check_close();  // a signal during the wait leaves here, with the terminal as it was
 }
 
 void platform_use_terminal(void) {

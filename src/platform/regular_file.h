@@ -10,5 +10,8 @@
 // set, EINVAL for a file that is not regular) otherwise. Opening never blocks,
 // not even on a FIFO without a writer.
 FILE *open_regular_file(const char *path);
+// Does path name a regular file (a link followed)? Checked before a name is
+// handed to a loader of the library, which opens it blocking.
+bool is_regular_file(const char *path);
 // Is path a regular file of at least one byte?
 bool is_nonempty_regular_file(const char *path);

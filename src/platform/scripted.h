@@ -15,15 +15,16 @@ struct ScriptKey {
 
 struct ScriptedPlatform {
     std::deque<ScriptKey> keys;
-    int keyWhenEmpty = 27;               // what read_key returns once the keys run out
-    int keysRead = 0;                    // whole keys taken by read_key/read_key_byte
-    bool ranOut = false;                 // a read found the list empty
-    std::vector<int> waits;              // wait_ms calls, in order
-    std::vector<int> rests;              // library_rest calls, in order
-    void (*waitHook)(int ms) = nullptr;  // called for every wait_ms, after recording it
-    std::string out, err;                // captured standard output and error
-    bool passConsoleThrough = false;     // also write console output for real
-    std::string input;                   // standard input for console_read_char
+    int keyWhenEmpty = 27;                 // what read_key returns once the keys run out
+    int keysRead = 0;                      // whole keys taken by read_key/read_key_byte
+    bool ranOut = false;                   // a read found the list empty
+    std::vector<int> waits;                // wait_ms calls, in order
+    std::vector<int> rests;                // library_rest calls, in order
+    void (*waitHook)(int ms) = nullptr;    // called for every wait_ms, after recording it
+    void (*readHook)(int code) = nullptr;  // called for every key read from the list, as it is taken
+    std::string out, err;                  // captured standard output and error
+    bool passConsoleThrough = false;       // also write console output for real
+    std::string input;                     // standard input for console_read_char
     size_t inputPos = 0;
 
     void type(int code) { keys.push_back({code, false}); }

@@ -10,9 +10,11 @@
 #include "play/play.h"
 
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -28,18 +30,27 @@ namespace {
 
 // Undo: the world at the point undo goes back to (the attempt's start, or the
 // game restored since), and every world turn after it. The engine is
-// deterministic, so the world before the last turn is the base with all the
-// other turns played again, which takes well under a millisecond per hundred
-// turns: no copy of the world per turn is needed.
+// deterministic, so the world before the last turn is an earlier world with the
+// turns since played again. A packed copy of the world is kept after every
+// UndoMarkEvery turns, so that one Ctrl-Z plays fewer turns than that again
+// however long the attempt (on a screen full of baby monsters a turn takes
+// some 20 microseconds to play again, and a Ctrl-Z should feel instant). A
+// copy is about a kilobyte, under 30 bytes a turn, and a turn 8 bytes; both
+// live in deques, which grow without the slack of a doubling vector.
+enum { UndoMarkEvery = 40 };
 struct UndoTurn {
-    int key;          // as the turn's move got it
-    int movesUsed;    // what reading the key took from the moves left: 0 or 1
-    int recordPos;    // the recording before the key
-    int attemptKeys;  // keys of the attempt before it
+    int16_t key;                // as the turn's move got it (a key code below 512)
+    uint16_t recordPos;         // the recording before the key (0 to RecordBufferSize)
+    uint32_t attemptKeys : 31;  // keys of the attempt before it
+    uint32_t movesUsed : 1;     // what reading the key took from the moves left: 0 or 1
 };
+static_assert(sizeof(UndoTurn) == 8, "a turn kept for undo is 8 bytes");
 struct UndoState {
     WorldSnapshot base;
-    std::vector<UndoTurn> turns;
+    std::deque<UndoTurn> turns;
+    // marks[i]: the world after (i + 1) * UndoMarkEvery of the turns.
+    std::deque<PackedWorld> marks;
+    WorldSnapshot scratch;  // a mark unpacked
     // A death or a quit in keyboard play can be taken back from its box: the
     // recording as it was before the death's end marker went in. Taking back a
     // quit only takes back the ESC; taking back a death takes back its move.
@@ -50,19 +61,36 @@ struct UndoState {
 };
 UndoState Undo;
 
-void set_undo_base(void) {
-    take_snapshot(&Undo.base);
+void clear_undo(void) {
     Undo.turns.clear();
+    Undo.marks.clear();
     Undo.endUndoable = false;
 }
 
-// Takes the last world turn back: the base again, the other turns played
-// again with nothing drawn, paused or heard, then the whole display drawn
-// once. Returns 0, or -1 when there is no turn to take back.
+void set_undo_base(void) {
+    take_snapshot(&Undo.base);
+    clear_undo();
+}
+
+// After a world turn: a copy of the world at every UndoMarkEvery-th turn.
+void keep_undo_mark(void) {
+    if (Undo.turns.size() % UndoMarkEvery != 0) return;
+    Undo.marks.emplace_back();
+    pack_world(&Undo.marks.back());
+}
+
+// Takes the last world turn back: the latest copy of the world before it, the
+// turns since played again with nothing drawn, paused or heard, then the whole
+// display drawn once. Returns 0, or -1 when there is no turn to take back.
 int take_back_turn(void) {
     if (Undo.turns.empty()) return -1;
     UndoTurn last = Undo.turns.back();
-    if (restore_snapshot(Undo.base) != 0) {
+    const size_t kept = Undo.turns.size() - 1;
+    // Copies made after the turns that stay are of a world that is taken back.
+    while (Undo.marks.size() * UndoMarkEvery > kept) Undo.marks.pop_back();
+    const int restored = Undo.marks.empty() ? restore_snapshot(Undo.base)
+                                            : restore_packed_world(Undo.marks.back(), &Undo.scratch);
+    if (restored != 0) {
         message_box("Not enough memory to take the move back.");
         return -1;
     }
@@ -70,7 +98,8 @@ int take_back_turn(void) {
     void (*hook)(int) = MoveTurnHook;
     MoveTurnHook = nullptr;
     PresentationHeld = 1;
-    for (const UndoTurn &t : Undo.turns) {
+    for (size_t i = Undo.marks.size() * UndoMarkEvery; i < Undo.turns.size(); i++) {
+        const UndoTurn &t = Undo.turns[i];
         const int end = world_turn(t.key, t.movesUsed != 0);
         // These turns were survived and did not complete the screen when played.
         assert(end == 0 && Game.killed == 0);
@@ -187,7 +216,7 @@ ScreenOutcome turns(void) {
         refresh_playfield();
         int key = 0;
         const int typed = PlayMode == KeyboardMode;
-        UndoTurn turn = {0, Game.movesLeft, RecordPos, AttemptKeys};
+        const int movesBefore = Game.movesLeft, recordPos = RecordPos, attemptKeys = AttemptKeys;
         KeyResult got = next_key(&key);
         clear_status_notice();  // a notice stays until the key after it
         if (got == PlaybackStopped) continue;
@@ -205,21 +234,24 @@ ScreenOutcome turns(void) {
         // recording replays the attempt: a typed key other than a movement
         // letter is recorded as a space, the recorded way to wait.
         if (typed && !is_letter(key)) record_byte(KEY_WAIT);
-        turn.key = key;
-        turn.movesUsed -= Game.movesLeft;
+        UndoTurn turn;
+        turn.key = (int16_t)key;
+        turn.movesUsed = movesBefore != Game.movesLeft;
+        turn.recordPos = (uint16_t)recordPos;
+        turn.attemptKeys = (uint32_t)attemptKeys;
         Undo.turns.push_back(turn);
         if (world_turn(key, false)) {
             finish_completion(CurrentScreen);
             return nullptr;
         }
+        keep_undo_mark();
     }
 }
 
 }  // namespace
 
 ScreenOutcome play_screen(int *score, int moveLimit) {
-    Undo.turns.clear();
-    Undo.endUndoable = false;
+    clear_undo();
     ScreenOutcome outcome = begin_attempt(*score, moveLimit);
     if (!outcome) {
         set_undo_base();
@@ -290,9 +322,14 @@ bool choose_solution_name(char *name, int n, bool (*ask)(char *)) {
 }  // namespace
 
 int write_solution(int n) {
+    // A recording that cannot make a file says so before any name is asked for.
+    FileNotice notice;
+    if (recording_writable(&notice) != 0) {
+        show_notice(notice);
+        return -1;
+    }
     char name[SolutionNameSize];
     if (!choose_solution_name(name, n, ask_save_solution_name)) return -1;  // ESC: nothing is written
-    FileNotice notice;
     const int result = write_solution_file(name, &notice);
     show_notice(notice);
     return result;

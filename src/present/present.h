@@ -98,9 +98,16 @@ void message_box(const char *text);
 // fatal move back), 0 for any other key.
 int death_screen(const char *cause);
 // What the completion box says about the screen's solution file: a first or a
-// better solution stored, the kept one stays, or the recording was too long to
-// be stored (it would not replay the completion).
-enum CompletionKind { FirstSolution = 0, BetterSolution = 1, SolutionKept = 2, SolutionTooLong = 3 };
+// better solution stored, the kept one stays, the recording was too long to be
+// stored (it would not replay the completion), or its keys do not complete the
+// screen from its start (a restored game, a file loaded during the attempt).
+enum CompletionKind {
+    FirstSolution = 0,
+    BetterSolution = 1,
+    SolutionKept = 2,
+    SolutionTooLong = 3,
+    SolutionNotFromStart = 4
+};
 void completion_screen(int kind);
 void show_prompt_label(const char *text);
 // A short notice ("Game saved.", "Read in N moves.") beside the screen line,

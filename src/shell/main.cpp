@@ -22,6 +22,7 @@ int main(int argc, char **argv) {
     take_key_letters(getenv("NEWKEYS"));
     // The launcher names the installed data it linked into the game directory.
     set_installed_data(getenv("DELVIRK_DATA"));
+    remove_stale_writes();
     // The display first: without one the first-run question would be asked
     // and its answer thrown away.
     if (start_library() != 0) return 1;

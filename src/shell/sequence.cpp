@@ -5,11 +5,14 @@
 
 #include "config/settings.h"
 #include "present/present.h"
+#include "platform/atomic_file.h"
 #include "platform/platform.h"
 #include "play/play.h"
 #include "screen/grid.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <cstring>
 #include <unistd.h>
 
@@ -90,4 +93,14 @@ int screen_sequence_pass(PlayScreenFunction play) {
 
 void run_screen_sequence(PlayScreenFunction play) {
     while (screen_sequence_pass(play) == 0) {}
+}
+
+void remove_stale_writes(void) {
+    for (const char *dir : {".", "./screens/solu", "./easy/solu"}) remove_stale_temporaries(dir);
+    const char *saveName = getenv("SAVENAME");
+    if (!saveName) return;
+    const std::string name = saveName;
+    const size_t slash = name.rfind('/');
+    if (slash != std::string::npos)
+        remove_stale_temporaries(slash == 0 ? "/" : name.substr(0, slash).c_str());
 }

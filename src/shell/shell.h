@@ -24,6 +24,11 @@ void print_version_banner(void);
 // characters, else "kjhl" (with one console line when NEWKEYS was set).
 void take_key_letters(const char *newKeys);
 
+// Removes what killed writes left behind (their hidden temporary files) where
+// the game writes: the game directory, both solution folders and the folder of
+// SAVENAME.
+void remove_stale_writes(void);
+
 typedef ScreenOutcome (*PlayScreenFunction)(int *score, int moveLimit);
 // One pass of the screen sequence: read CurrentScreen, play it and act on the
 // outcome. Returns 1 when the player chose to leave on the death screen.

@@ -8,8 +8,11 @@
 // and the death screen, solid colour 0 after the completion screen.
 #include "ui/dialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "ui/display.h"
@@ -62,17 +65,20 @@ void text_at(FONT *f, const char *text, int x, int y) {
     invalidate_playfield_view();
 }
 
-// By CompletionKind: a first solution, a better one, the kept one stays, or
-// a recording too long to be stored.
-const char *const CompletionLines[4][4] = {
+// By CompletionKind: a first solution, a better one, the kept one stays, a
+// recording too long to be stored, or keys that start elsewhere than the
+// screen's start.
+const char *const CompletionLines[5][4] = {
     {"Congratulations, you completed this level", "for the first time. The solution has been",
      "saved in the subdirectory solu.", nullptr},
     {"Congratulations, you found a better", "solution. It shall replace the old",
      "solution in the subdirectory solu.", nullptr},
     {"Congratulations, you completed this level.", "The solution kept in the subdirectory",
      "solu is as short, so it stays.", nullptr},
-    {"Congratulations, you completed this level.", "The solution took more than 8191 moves",
+    {"Congratulations, you completed this level.", "The solution took more than 8190 moves",
      "and is too long to be saved.", nullptr},
+    {"Congratulations, you completed this level.", "The moves since the screen's start are",
+     "not all recorded, so none are saved.", nullptr},
 };
 
 bool ask_name(const char *caption, char *buffer, int fieldX) {
@@ -84,24 +90,105 @@ bool ask_name(const char *caption, char *buffer, int fieldX) {
 
 }  // namespace
 
+namespace {
+
+// A message box's place and lines. The box is the fixed one for a text that
+// fits it; a longer text is wrapped at its spaces (a word too long for a line
+// at any character) to lines as wide as the display allows, and the box grows
+// to the right and downwards (upwards once it would leave the display) to hold
+// them. The same layout draws the box and clears it, so whatever was drawn is
+// cleared.
+struct MessageLayout {
+    Box box;
+    int textX, firstY, pitch;
+    std::vector<std::string> lines;  // the text's lines, then the key line
+};
+
+const char *const KeyLine = "Hit any key to continue";
+
+std::vector<std::string> wrap_text(FONT *f, const char *text, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char *p = text;;) {
+        if (*p == 0 || *p == '\n') {
+            if (!line.empty() || *p == 0) lines.push_back(line);
+            line.clear();
+            if (*p == 0) break;
+            p++;
+            continue;
+        }
+        const char *end = p;
+        while (*end && *end != ' ' && *end != '\n') end++;
+        std::string word(p, end);
+        std::string joined = line.empty() ? word : line + " " + word;
+        if (text_length(f, joined.c_str()) <= width) {
+            line = joined;
+        } else {
+            if (!line.empty()) lines.push_back(line);
+            line.clear();
+            // A word wider than a line is cut where it must be.
+            while (text_length(f, word.c_str()) > width && word.size() > 1) {
+                size_t n = word.size() - 1;
+                while (n > 1 && text_length(f, word.substr(0, n).c_str()) > width) n--;
+                lines.push_back(word.substr(0, n));
+                word.erase(0, n);
+            }
+            line = word;
+        }
+        p = end;
+        while (*p == ' ') p++;
+    }
+    while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+MessageLayout message_layout(const char *text, int early) {
+    FONT *f = early ? font : game_font();
+    MessageLayout m;
+    m.box = message_rect(early);
+    if (early && ScaleFactor == 2) {
+        m.textX = m.box.left + 8;
+        m.firstY = 160;
+        m.pitch = 10;
+    } else {
+        m.textX = 120 / ScaleFactor;
+        m.firstY = 320 / ScaleFactor;
+        m.pitch = 20 / ScaleFactor;
+    }
+    // The box may grow to the right as far as it stands from the left edge.
+    const int margin = m.textX - m.box.left, rightmost = screen->w - 1 - m.box.left;
+    const int room = rightmost - margin - m.textX;
+    m.lines = wrap_text(f, text, room);
+    m.lines.push_back(KeyLine);
+    int widest = 0;
+    for (const std::string &line : m.lines) widest = std::max(widest, text_length(f, line.c_str()));
+    m.box.right = std::min(rightmost, std::max(m.box.right, m.textX + widest + margin));
+    m.box.bottom += (int)(m.lines.size() - 2) * m.pitch;
+    const int over = m.box.bottom - (screen->h - 1);
+    if (over > 0) {
+        m.box.top = std::max(0, m.box.top - over);
+        m.firstY -= over;
+        m.box.bottom -= over;
+    }
+    return m;
+}
+
+}  // namespace
+
 void draw_message_box(const char *text, int early) {
     FONT *f = early ? font : game_font();
-    Box b = message_rect(early);
-    fill(b, BoxColour);
+    MessageLayout m = message_layout(text, early);
+    fill(m.box, BoxColour);
     text_mode(-1);
-    if (early && ScaleFactor == 2) {
-        textout(screen, f, text, b.left + 8, 160, TextColour);
-        textout(screen, f, "Hit any key to continue", b.left + 8, 170, TextColour);
-        return;
-    }
-    text_at(f, text, 120, 320);
-    text_at(f, "Hit any key to continue", 120, 340);
+    for (size_t i = 0; i < m.lines.size(); i++)
+        textout(screen, f, m.lines[i].c_str(), m.textX, m.firstY + (int)i * m.pitch, TextColour);
+    invalidate_playfield_view();
 }
 
 static void run_message_box(const char *text, int early) {
     draw_message_box(text, early);
     message_box_wait();
-    fill(message_rect(early), 0);
+    fill(message_layout(text, early).box, 0);
     text_mode(1);
 }
 
@@ -132,7 +219,7 @@ void draw_completion_box(int kind) {
     fill(completion_rect(), BoxColour);
     text_mode(-1);
     const char *const *lines =
-        CompletionLines[kind >= FirstSolution && kind <= SolutionTooLong ? kind : BetterSolution];
+        CompletionLines[kind >= FirstSolution && kind <= SolutionNotFromStart ? kind : BetterSolution];
     for (int i = 0; i < 4 && lines[i]; i++)
         textout(screen, game_font(), lines[i], 205 / ScaleFactor, (350 + 15 * i) / ScaleFactor, TextColour);
 }

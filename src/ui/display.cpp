@@ -24,12 +24,9 @@ DATAFILE *SpriteData = nullptr, *FontData = nullptr, *SampleData = nullptr;
 BITMAP *PlayfieldBitmap = nullptr, *KeyBarBitmap = nullptr;
 int LoadedSpriteSet = 0;
 void (*StartupFailureExit)(void) = leave_after_startup_failure;
+std::string StartupFailureLine;
 
 namespace {
-
-// What the failed start-up step could not do, for the line on stderr that a
-// shell or a desktop's log keeps after the window has gone.
-std::string StartupFailureLine;
 
 enum { SpriteObjects = SpriteObjectCount, FontObjects = 2, SampleObjects = 14 };
 
@@ -78,14 +75,25 @@ bool usable_samples(const DATAFILE *d) {
     return has_objects(d, SampleObjects, [](int) { return DAT_SAMPLE; });
 }
 
-// Shows the box and ends the game (or, under a test's hook, returns). what
-// names the file or the step for stderr: the box keeps its fixed text (it says
-// delvspr0.dat whichever sprite file was tried), the console names the real one.
-void startup_failure(const char *message, const std::string &what) {
-    StartupFailureLine = "delvirk: cannot start: " + what;
-    early_message_box(message);
+// Shows the box and ends the game (or, under a test's hook, returns). The way
+// out prints "delvirk: cannot start: " and what (the box's text when none is
+// given) on stderr, for the launcher, a desktop or a script: the box is gone
+// with the game.
+void startup_failure(const std::string &message, const std::string &what = "") {
+    StartupFailureLine = "delvirk: cannot start: " + (what.empty() ? message : what);
+    early_message_box(message.c_str());
     StartupFailureExit();
 }
+
+// "<what> <path>", with why the manifest check refused it, or that the
+// library could not use it.
+std::string load_failure(const char *what, const char *path) {
+    const char *problem = data_file_problem(path);
+    return std::string(what) + " " + path + ": " + (problem ? problem : "the library cannot use it");
+}
+
+// The failure of the last sprite set that did not load.
+std::string SpriteFailure;
 
 std::string sprite_file(int spriteSet);
 
@@ -130,7 +138,7 @@ bool font_drawable(const FONT *f) {
     return true;
 }
 
-void show_cover(void) {
+void show_cover(void (*onShown)(void)) {
     clear_to_color(screen, 0);
     PALETTE palette;
     BITMAP *picture = load_pcx("cover.pcx", palette);
@@ -140,6 +148,7 @@ void show_cover(void) {
         blit(picture, screen, 0, 0, 0, 0, 320, 240);
         destroy_bitmap(picture);
     }
+    if (onShown) onShown();
     read_key();
     clear_to_color(screen, 0);
 }
@@ -164,18 +173,19 @@ void load_resources(int spriteSet) {
     load_sprites(spriteSet);
     FontData = load_checked("dat/fonts.dat", usable_fonts);
     if (!FontData) {
-        startup_failure("unable to load file fonts.dat", "unable to load file dat/fonts.dat");
+        startup_failure(load_failure("unable to load file", "dat/fonts.dat"));
         return;
     }
     GameFont = (FONT *)FontData[ScaleFactor == 2 ? 1 : 0].dat;
     SampleData = load_checked("dat/samples.dat", usable_samples);
-    // The box names the first sprite file whichever one was tried.
     if (!SpriteData) {
-        startup_failure("unable to load file delvspr0.dat", "unable to load file " + sprite_file(spriteSet));
+        // load_sprites has shown its box already.
+        StartupFailureLine = "delvirk: cannot start: " + SpriteFailure;
+        StartupFailureExit();
         return;
     }
     if (!SampleData) {
-        startup_failure("unable to load file samples.dat", "unable to load file dat/samples.dat");
+        startup_failure(load_failure("unable to load file", "dat/samples.dat"));
         return;
     }
     set_palette_range((RGB *)SpriteData[PaletteObject].dat, 0, 255, FALSE);
@@ -199,7 +209,8 @@ std::string sprite_file(int spriteSet) {
 int load_sprites(int spriteSet) {
     DATAFILE *loaded = load_checked(sprite_file(spriteSet).c_str(), usable_sprite_set);
     if (!loaded) {
-        early_message_box("Trouble loading delvspr* data.");
+        SpriteFailure = load_failure("unable to load file", sprite_file(spriteSet).c_str());
+        early_message_box(SpriteFailure.c_str());
         return -1;
     }
     if (SpriteData) unload_datafile(SpriteData);

@@ -3,6 +3,7 @@
 // Every layout coordinate of the presentation is written for 640 x 480 and divided
 // by ScaleFactor (1 in 640 x 480, 2 in 320 x 240) with integer division.
 #pragma once
+#include <string>
 #include <allegro.h>
 
 extern int ScaleFactor;       // equal to the vga setting once the game display is set
@@ -17,7 +18,9 @@ extern int LoadedSpriteSet;      // the sprite setting SpriteData was loaded for
 
 #include "screen/symbols.h"  // PaletteObject, FirstTileObject
 
-void show_cover(void);
+// Shows cover.pcx until a key; onShown, when given, runs once the picture is
+// on the window, before the key wait.
+void show_cover(void (*onShown)(void) = nullptr);
 void create_offscreen_bitmaps(void);
 // The sprites of the set (0 or 1), the fonts and the samples for the mode.
 void load_resources(int spriteSet);
@@ -34,4 +37,8 @@ void free_resources(void);
 // and exit with status 1 (the settings file is not written). Tests put a function of their own here; when it returns, the
 // failed step returns at once.
 extern void (*StartupFailureExit)(void);
+// What the failed start-up step could not do, "delvirk: cannot start: ...", for
+// the line on stderr that a shell or a desktop's log keeps after the window has
+// gone (leave_after_startup_failure prints it).
+extern std::string StartupFailureLine;
 void leave_after_startup_failure(void);

@@ -3,6 +3,8 @@
 #include "ui/keyboard.h"
 
 #include <allegro.h>
+#include <allegro/internal/aintern.h>
+#include <allegro/platform/aintunix.h>
 
 #include "platform/platform.h"
 #include "ui/window.h"
@@ -56,21 +58,38 @@ int translate_library_key(int k) {
 
 namespace {
 
-int library_key_pressed(void) { return keypressed() ? 1 : 0; }
+// The library's X11 thread reads the window's events, and sends what was drawn
+// to the X server, only on its 10 ms tick: a key would wait up to 10 ms to be
+// read and its picture up to 10 ms more to be sent. The game's own waits do
+// that work at once, the way the thread does it (with the library's background
+// work held off meanwhile), so a key is read as it arrives and its picture is
+// on its way before the game blocks again.
+void handle_window_events(void) {
+    if (!_unix_bg_man) return;  // no window system: nothing to read or send
+    _unix_bg_man->disable_interrupts();
+    _xwin_handle_input();
+    _unix_bg_man->enable_interrupts();
+}
+
+int library_key_pressed(void) {
+    handle_window_events();
+    return keypressed() ? 1 : 0;
+}
 int library_read_key(void) { return translate_library_key(readkey()); }
 void library_pause(int ms) { rest(ms); }
 
-// The picture reaches the window before the game blocks. Before a key wait the
-// library is asked to send it at once: its X11 thread would otherwise send it
-// only at its next tick, up to 10 ms later, and a key would often miss a
-// refresh of the desktop.
-void library_show(int beforeKeyWait) {
-    show_picture();
-    if (beforeKeyWait) vsync();
-}
+// The picture reaches the window before the game blocks, and is sent to the X
+// server at once, without the library's wait for its simulated retrace (up to
+// 14 ms, in which a key typed would wait too).
+void library_show(int) { show_window_now(); }
 
 const KeyboardDevice LibraryKeyboard = {library_key_pressed, library_read_key, library_pause, library_show};
 
 }  // namespace
 
 void use_library_keyboard(void) { platform_use_device(&LibraryKeyboard); }
+
+void show_window_now(void) {
+    show_picture();
+    handle_window_events();
+}

@@ -7,6 +7,7 @@
 #include "ui/playfield.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/platform.h"
@@ -55,10 +56,16 @@ bool must_copy_whole(void) { return Shown.wholeField || Shown.display != screen 
 // The zoomed view enlarges 320 x 192 field pixels (at 640 x 480) onto 640 x 386
 // display pixels with the library's stretch. Which field pixel each display
 // pixel shows is read once from the library itself, so that copying a part of
-// the window gives exactly the pixels a whole stretch gives.
+// the window gives exactly the pixels a whole stretch gives. A part copy is
+// made for every animation step in the window, so everything it needs is made
+// once per display mode: the maps both ways and the patch it is built in.
 struct ZoomMap {
     int scale = 0;
     std::vector<int> column, row;  // display column/row -> field column/row within the window
+    // field column/row v -> the first display column/row showing v or a later
+    // one, and the last showing v or an earlier one (the stretch keeps order)
+    std::vector<int> columnFrom, columnTo, rowFrom, rowTo;
+    BITMAP *patch = nullptr;  // the zoomed window's size; each part is built in its own place
 };
 ZoomMap Zoom;
 
@@ -78,40 +85,54 @@ void probe_axis(int from, int to, bool vertical, std::vector<int> &map) {
     }
 }
 
+// The display range of each field column or row (see ZoomMap).
+void invert_axis(const std::vector<int> &map, int from, std::vector<int> &first, std::vector<int> &last) {
+    const int n = (int)map.size();
+    first.assign((size_t)from, n);
+    last.assign((size_t)from, -1);
+    for (int v = 0, i = 0; v < from; v++) {
+        while (i < n && map[(size_t)i] < v) i++;
+        first[(size_t)v] = i;
+    }
+    for (int v = from - 1, i = n - 1; v >= 0; v--) {
+        while (i >= 0 && map[(size_t)i] > v) i--;
+        last[(size_t)v] = i;
+    }
+}
+
 const ZoomMap &zoom_map(void) {
     if (Zoom.scale != ScaleFactor) {
-        probe_axis(320 / ScaleFactor, 640 / ScaleFactor, false, Zoom.column);
-        probe_axis(192 / ScaleFactor, 386 / ScaleFactor, true, Zoom.row);
+        int w = 320 / ScaleFactor, h = 192 / ScaleFactor;
+        probe_axis(w, 640 / ScaleFactor, false, Zoom.column);
+        probe_axis(h, 386 / ScaleFactor, true, Zoom.row);
+        invert_axis(Zoom.column, w, Zoom.columnFrom, Zoom.columnTo);
+        invert_axis(Zoom.row, h, Zoom.rowFrom, Zoom.rowTo);
+        if (Zoom.patch) destroy_bitmap(Zoom.patch);
+        Zoom.patch = create_bitmap_ex(8, (int)Zoom.column.size(), (int)Zoom.row.size());
         Zoom.scale = ScaleFactor;
     }
     return Zoom;
 }
 
 // Copies the zoomed window's display pixels that show field pixels x0..x1,
-// y0..y1 (window-relative), through a patch bitmap, onto the display.
+// y0..y1 (window-relative), through the patch bitmap, onto the display.
 bool copy_zoomed_part(int fieldX, int fieldY, int x0, int y0, int x1, int y1) {
     const ZoomMap &z = zoom_map();
-    int dx0 = -1, dx1 = -1, dy0 = -1, dy1 = -1;
-    for (int i = 0; i < (int)z.column.size(); i++)
-        if (z.column[(size_t)i] >= x0 && z.column[(size_t)i] <= x1) {
-            if (dx0 < 0) dx0 = i;
-            dx1 = i;
-        }
-    for (int i = 0; i < (int)z.row.size(); i++)
-        if (z.row[(size_t)i] >= y0 && z.row[(size_t)i] <= y1) {
-            if (dy0 < 0) dy0 = i;
-            dy1 = i;
-        }
-    if (dx0 < 0 || dy0 < 0) return true;
-    BITMAP *patch = create_bitmap_ex(8, dx1 - dx0 + 1, dy1 - dy0 + 1);
-    if (!patch) return false;
+    if (!z.patch) return false;
+    int dx0 = z.columnFrom[(size_t)x0], dx1 = z.columnTo[(size_t)x1];
+    int dy0 = z.rowFrom[(size_t)y0], dy1 = z.rowTo[(size_t)y1];
+    if (dx0 > dx1 || dy0 > dy1) return true;
     for (int dy = dy0; dy <= dy1; dy++) {
+        unsigned char *dst = z.patch->line[dy];
+        // Most field rows show twice: the second is a copy of the first.
+        if (dy > dy0 && z.row[(size_t)dy] == z.row[(size_t)dy - 1]) {
+            memcpy(dst + dx0, z.patch->line[dy - 1] + dx0, (size_t)(dx1 - dx0 + 1));
+            continue;
+        }
         const unsigned char *src = PlayfieldBitmap->line[fieldY + z.row[(size_t)dy]] + fieldX;
-        unsigned char *dst = patch->line[dy - dy0];
-        for (int dx = dx0; dx <= dx1; dx++) dst[dx - dx0] = src[z.column[(size_t)dx]];
+        for (int dx = dx0; dx <= dx1; dx++) dst[dx] = src[z.column[(size_t)dx]];
     }
-    blit(patch, screen, 0, 0, dx0, 42 / ScaleFactor + dy0, patch->w, patch->h);
-    destroy_bitmap(patch);
+    blit(z.patch, screen, dx0, dy0, dx0, 42 / ScaleFactor + dy0, dx1 - dx0 + 1, dy1 - dy0 + 1);
     return true;
 }
 

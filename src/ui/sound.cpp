@@ -7,9 +7,11 @@
 #include "ui/sound.h"
 
 #include "ui/display.h"
+#include "config/music.h"
 #include "ui/dialogs.h"
 
 #include "platform/manifest.h"
+#include "platform/regular_file.h"
 #include "platform/platform.h"
 
 #include <allegro.h>
@@ -52,8 +54,19 @@ void start_music(int level) {
         return;
     }
     // A track the build made must be as it was made; one the player added is
-    // loaded as it is. Either way a file that does not load is named as such.
-    MIDI *track = !data_file_listed(path) || data_file_intact(path) ? load_midi(path) : nullptr;
+    // loaded when it is a regular file (the library opens what it is given
+    // blocking, and a FIFO would hang the game) whose chunks all lie within it
+    // (the library's loader trusts their lengths). Either way a file that does
+    // not load is named as such.
+    if (!is_regular_file(path)) {
+        char text[96];
+        snprintf(text, sizeof text, "can't load %s: not a regular file", path);
+        console_err("%s\n", text);
+        message_box(text);
+        return;
+    }
+    const bool listed = data_file_listed(path);
+    MIDI *track = (listed ? data_file_intact(path) : track_file_loadable(path)) ? load_midi(path) : nullptr;
     if (!track) {
         char text[96];
         snprintf(text, sizeof text, "can't load %s: the file is damaged", path);

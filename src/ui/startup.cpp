@@ -87,6 +87,22 @@ void install_keyboard_fast(void) {
         unsetenv("LC_ALL");
 }
 
+MIDI *coverMusic = nullptr;  // playing while the cover is up
+
+void play_cover_music(void) {
+    if (exists("cover.mid") && data_file_intact("cover.mid")) {
+        coverMusic = load_midi("cover.mid");
+        if (coverMusic) play_midi(coverMusic, 0);
+    }
+}
+
+// Loading the cover's tune and its instruments takes about 20 ms: the picture
+// goes to the window first, and the music starts a moment after it.
+void show_then_play_cover_music(void) {
+    show_window_now();
+    play_cover_music();
+}
+
 int set_svga_mode(void) {
     if (getenv(REFUSE_640X480_VARIABLE) != nullptr) {
         ustrzcpy(allegro_error, ALLEGRO_ERROR_SIZE,
@@ -154,21 +170,18 @@ void show_title(void) {
     XSetIOErrorHandler(display_lost);
     windowOpen = true;
 
-    MIDI *coverMusic = nullptr;
-    if (exists("cover.mid") && data_file_intact("cover.mid")) {
-        coverMusic = load_midi("cover.mid");
-        if (coverMusic) play_midi(coverMusic, 0);
-    }
     // A damaged picture counts as a missing one. The window is open by now,
     // so the key that goes on is read from the window, not the terminal.
     if (exists("cover.pcx") && data_file_intact("cover.pcx")) {
-        show_cover();
+        show_cover(show_then_play_cover_music);
     } else {
+        play_cover_music();
         console_out("could not find file cover.pcx\n");
         read_key();
     }
     play_midi(nullptr, 0);
     if (coverMusic) destroy_midi(coverMusic);
+    coverMusic = nullptr;
 }
 
 void set_game_display(void) {

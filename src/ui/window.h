@@ -34,10 +34,17 @@ void leave_window_mode(void);
 // Copies what changed in the picture since it was last shown onto the window.
 void show_picture(void);
 
+// The picture is enlarged onto the window a band of rows at a time, through
+// one reused band bitmap as wide as the window and this many picture rows high
+// (scale times as many window rows): a whole window-sized copy would cost a
+// byte per window pixel, 4.7 MiB at 640 x 480 enlarged 4 times.
+enum { EnlargeBandRows = 16 };
+
 // What show_picture does, on any bitmaps: finds the rectangle in which `picture`
-// differs from `last` (all of it when `whole`), enlarges it into `work` (window
-// sized) and copies it onto `window`, and brings `last` up to date.
-void copy_picture_changes(BITMAP *picture, BITMAP *last, BITMAP *work, BITMAP *window, int scale, bool whole);
+// differs from `last` (all of it when `whole`), enlarges it band by band through
+// `band` (window wide, a whole number of scale rows high) onto `window`, and
+// brings `last` up to date.
+void copy_picture_changes(BITMAP *picture, BITMAP *last, BITMAP *band, BITMAP *window, int scale, bool whole);
 // The enlargement itself, on memory bitmaps: copies the picture's rectangle
-// (x, y, w, h) scale times enlarged onto `window` at (x * scale, y * scale).
-void enlarge_rect(BITMAP *picture, BITMAP *window, int scale, int x, int y, int w, int h);
+// (x, y, w, h) scale times enlarged onto `to` at (x * scale, toRow).
+void enlarge_rect(BITMAP *picture, BITMAP *to, int scale, int x, int y, int w, int h, int toRow);

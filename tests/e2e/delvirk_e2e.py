@@ -400,9 +400,10 @@ class Session:
         self.close()
         return False
 
-    def start(self, args=(), prepare=None):
+    def start(self, args=(), prepare=None, stdin=subprocess.DEVNULL):
         """Starts Xvfb, makes the game directory (then calls prepare(game_dir)
-        when given) and starts the game with stdin closed. Returns self."""
+        when given) and starts the game with stdin closed (or `stdin`, a file
+        descriptor such as a terminal's). Returns self."""
         binary = os.path.join(self.build_dir, "delvirk")
         self._prepare(binary, "no game binary at %s" % binary)
         self.game_dir = make_game_dir(self.build_dir, self.tmp, self.settings, self.screens, self.easy,
@@ -422,7 +423,7 @@ class Session:
         self.started = time.monotonic()
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
             self.proc = subprocess.Popen([binary] + list(args), cwd=self.game_dir, env=env,
-                                         stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+                                         stdin=stdin, stdout=out, stderr=err)
         return self
 
     def _prepare(self, program, missing):

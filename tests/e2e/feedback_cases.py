@@ -189,9 +189,15 @@ def case_early_box(build, vga):
         s.send("space")
         s.wait_for(lambda im: im.pixel(*((20, 160) if vga == 2 else (110, 310))) != im.pixel(0, 0), "the error box")
         box = s.wait_settled("early-box")
-        bx0, by0, bx1, by1 = (10, 150, 309, 180) if vga == 2 else (100, 300, 400, 360)
+        bx0, by0 = (10, 150) if vga == 2 else (100, 300)
         fill = box.pixel(bx0 + 2, by0 + 2)
         expect(fill != box.pixel(0, 0), "no box is shown")
+        # The box grows to hold a longer text: its edges are where its fill ends.
+        bx1, by1 = bx0, by0
+        while bx1 + 1 < box.width and box.pixel(bx1 + 1, by0) == fill:
+            bx1 += 1
+        while by1 + 1 < box.height and box.pixel(bx0, by1 + 1) == fill:
+            by1 += 1
         for y in range(by0, by1 + 1):
             for x in list(range(0, bx0)) + list(range(bx1 + 1, box.width)):
                 expect(box.pixel(x, y) == box.pixel(0, 0), "the box's text runs past its edge at %d,%d" % (x, y))
@@ -200,7 +206,7 @@ def case_early_box(build, vga):
         expect(status == 1, "the game ended with status %d after its start-up failure" % status)
         _, err = s.output()
         lines = err.splitlines()
-        expect(lines and lines[-1] == "delvirk: cannot start: unable to load file dat/fonts.dat",
+        expect(lines and lines[-1] == "delvirk: cannot start: unable to load file dat/fonts.dat: it is missing",
                "the start-up failure's line on stderr: %r" % err[-300:])
 
 

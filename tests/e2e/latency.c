@@ -1,15 +1,22 @@
 /* latency.c: what a player waits for, measured from outside the game.
  *
- *   e2e-latency keys N WINDOW_ID     N keys (l, h, l, h ...) sent with XTest;
+ *   e2e-latency keys N WINDOW_ID [SEED [QUIET]]
+ *                                    N keys (l, h, l, h ...) sent with XTest;
  *                                    for each, the time until the window is
  *                                    first damaged (the new picture arrives)
  *   e2e-latency start N DIR PROGRAM  N starts of PROGRAM in DIR; for each, the
  *                                    time until a window named "Delvirk"
  *                                    shows something other than black
  *
- * Prints one line: "<what>: min / median / max ms over N". Between keys it
- * waits until the window has been quiet for 150 ms, so that one key's
- * animation does not count for the next. Xlib, XTest and DAMAGE only.
+ * Prints one line: "<what>: min / median / max ms over N", for keys followed by
+ * the share of keys over 8 ms (half a refresh) and over 16.7 ms (a refresh).
+ * Between keys it waits until the window has been quiet for QUIET ms (default
+ * 150, so that one key's animation does not count for the next; a few ms give
+ * the keys of a fast typist, which meet what the game does right after a
+ * picture), and then a further random 0-10 ms (seeded by SEED, default 1, so a
+ * run can be repeated): the game's library works on a 10 ms tick, and keys
+ * sent at a fixed distance after a picture would all meet the same point of
+ * it, where a player's keys come at any moment. Xlib, XTest and DAMAGE only.
  */
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xlib.h>
@@ -17,6 +24,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -65,7 +73,20 @@ static int compare(const void *a, const void *b) {
 
 static void report(const char *what, double *t, int n) {
     qsort(t, (size_t)n, sizeof *t, compare);
-    printf("%s: %.1f / %.1f / %.1f ms over %d\n", what, t[0], t[n / 2], t[n - 1], n);
+    printf("%s: %.1f / %.1f / %.1f ms over %d", what, t[0], t[n / 2], t[n - 1], n);
+}
+
+/* The share of the n times above limit ms, in per cent. */
+static double share_over(const double *t, int n, double limit) {
+    int over = 0;
+    for (int i = 0; i < n; i++) over += t[i] > limit;
+    return 100.0 * over / n;
+}
+
+/* A pause of ms milliseconds, resumed when a signal cuts it short. */
+static void pause_ms(double ms) {
+    struct timespec p = {(time_t)(ms / 1000), (long)((ms - 1000 * (time_t)(ms / 1000)) * 1e6)};
+    while (nanosleep(&p, &p) != 0 && errno == EINTR) {}
 }
 
 static Damage watch(Display *d, Window w) {
@@ -81,14 +102,17 @@ static void quiet(Display *d, Damage damage, double ms) {
     XSync(d, False);
 }
 
-static int measure_keys(Display *d, int n, Window w) {
+static int measure_keys(Display *d, int n, Window w, unsigned seed, double quietMs) {
+    srand(seed);
     Damage damage = watch(d, w);
     KeyCode keys[2] = {XKeysymToKeycode(d, XK_l), XKeysymToKeycode(d, XK_h)};
     double *t = calloc((size_t)n, sizeof *t);
     int got = 0;
-    quiet(d, damage, 150);
+    quiet(d, damage, quietMs);
     for (int i = 0; i < n; i++) {
         XSetInputFocus(d, w, RevertToParent, CurrentTime);
+        XSync(d, False);
+        pause_ms(10.0 * rand() / RAND_MAX);
         double start = now_ms();
         XTestFakeKeyEvent(d, keys[i % 2], True, CurrentTime);
         XTestFakeKeyEvent(d, keys[i % 2], False, CurrentTime);
@@ -98,10 +122,11 @@ static int measure_keys(Display *d, int n, Window w) {
             continue;
         }
         t[got++] = now_ms() - start;
-        quiet(d, damage, 150);
+        quiet(d, damage, quietMs);
     }
     if (got == 0) return 1;
     report("key to picture", t, got);
+    printf(", %.1f %% over 8 ms, %.1f %% over 16.7 ms\n", share_over(t, got, 8.0), share_over(t, got, 16.7));
     return 0;
 }
 
@@ -134,6 +159,7 @@ static int shows_something(Display *d, Window w) {
 
 static int measure_starts(Display *d, int n, const char *dir, char **argv) {
     double *t = calloc((size_t)n, sizeof *t);
+    int got = 0;
     Window root = DefaultRootWindow(d);
     XSelectInput(d, root, SubstructureNotifyMask);
     for (int i = 0; i < n; i++) {
@@ -187,15 +213,17 @@ static int measure_starts(Display *d, int n, const char *dir, char **argv) {
             fprintf(stderr, "start %d: no picture within 10 s\n", i);
             continue;
         }
-        t[i] = shown;
+        t[got++] = shown;
     }
-    report("start to cover", t, n);
+    if (got == 0) return 1;
+    report("start to cover", t, got);
+    printf("\n");
     return 0;
 }
 
 int main(int argc, char **argv) {
     if (argc < 4) {
-        fprintf(stderr, "usage: e2e-latency keys N WINDOW | start N DIR PROGRAM [ARG...]\n");
+        fprintf(stderr, "usage: e2e-latency keys N WINDOW [SEED [QUIET]] | start N DIR PROGRAM [ARG...]\n");
         return 2;
     }
     Display *d = XOpenDisplay(NULL);
@@ -208,7 +236,10 @@ int main(int argc, char **argv) {
     XSetErrorHandler(ignore_error);
     int n = atoi(argv[2]);
     if (n < 1) n = 1;
-    if (strcmp(argv[1], "keys") == 0) return measure_keys(d, n, (Window)strtoul(argv[3], NULL, 0));
+    if (strcmp(argv[1], "keys") == 0)
+        return measure_keys(d, n, (Window)strtoul(argv[3], NULL, 0),
+                            argc >= 5 ? (unsigned)strtoul(argv[4], NULL, 0) : 1u,
+                            argc >= 6 ? atof(argv[5]) : 150.0);
     if (strcmp(argv[1], "start") == 0 && argc >= 5) return measure_starts(d, n, argv[3], argv + 4);
     fprintf(stderr, "e2e-latency: unknown measurement %s\n", argv[1]);
     return 2;

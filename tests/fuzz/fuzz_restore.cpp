@@ -3,6 +3,7 @@
 // played.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/monsters.h"
@@ -35,7 +36,14 @@ struct Snapshot {
     }
     // An empty name and one starting with '#' both show as a nameless screen.
     bool nameless(void) const { return name[0] == 0 || name[0] == '#'; }
-    bool same_name(const Snapshot &o) const { return nameless() ? o.nameless() : strcmp(name, o.name) == 0; }
+    // A saved game closes the name with its line feed (the keys follow it), so
+    // a name that lacked one comes back with it.
+    static std::string line(const char *n) {
+        std::string s = n;
+        if (!s.empty() && s.back() == '\n') s.pop_back();
+        return s;
+    }
+    bool same_name(const Snapshot &o) const { return nameless() ? o.nameless() : line(name) == line(o.name); }
     // strictName: the name's bytes too, not only what it shows.
     bool equals(const Snapshot &o, bool strictName) const {
         bool names = strictName ? memcmp(name, o.name, sizeof name) == 0 : same_name(o);
@@ -53,6 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz_start();
     fuzz_write_file("game.sav", data, size);
     setenv("SAVENAME", "game.sav", 1);
+    // A level set with the screens the seeds and most small numbers name: a
+    // saved game of a screen the set lacks is refused before anything else.
+    static bool screens = [] {
+        for (int n = 1; n <= 8; n++) fuzz_write_file(("screens/screen." + std::to_string(n)).c_str(), "@X\n");
+        return true;
+    }();
+    (void)screens;
 
     // A state with two baby monsters to be kept or replaced.
     load_mixed_screen();

@@ -1,5 +1,7 @@
 // headless_fixture.cpp: the shared fixture of the engine tests.
 #include "support/headless_fixture.h"
+
+#include <fstream>
 #include <cstdlib>
 #include <cstring>
 #include "engine/monsters.h"
@@ -39,6 +41,12 @@ void load_screen(const std::vector<std::string> &rows, char fill) {
         }
         ScreenGrid[r][GridCols] = '\n';
     }
+}
+
+void write_screen_file(const std::string &path, int moveLimit) {
+    std::ofstream out(path, std::ios::binary);
+    for (int r = 0; r < GridRows; r++) out << std::string(ScreenGrid[r], GridCols) << '\n';
+    out << "a test screen\n" << moveLimit << '\n';
 }
 
 void load_screen(std::initializer_list<const char *> rows, char fill) {

@@ -27,6 +27,9 @@ void reset_engine(void);
 // rows not given are filled with `fill`. Each row's 41st byte is a line feed.
 void load_screen(std::initializer_list<const char *> rows, char fill = ' ');
 void load_screen(const std::vector<std::string> &rows, char fill = ' ');
+// Writes ScreenGrid as a screen file at path (its 16 rows, a name line and the
+// move limit), so that a check from the screen's start finds the same screen.
+void write_screen_file(const std::string &path, int moveLimit = 0);
 
 struct Attempt {
     bool completed = false;            // play_screen returned the completed outcome

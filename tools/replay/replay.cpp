@@ -38,7 +38,7 @@ const char *const HelpText =
     "    delvirk-replay [--keys TEXT] [--keys-file FILE] [--playback FILE] [--letters LLLL]\n"
     "                   [--limit N] [--score N] [--screen N] [--trace] SCREEN_FILE\n"
     "    delvirk-replay --check LEVEL_DIR [--solutions DIR]\n"
-    "    delvirk-replay --help\n"
+    "    delvirk-replay --help | --version\n"
     "\n"
     "DESCRIPTION\n"
     "    Plays one attempt at SCREEN_FILE with the game's own rules and prints how it\n"
@@ -51,8 +51,13 @@ const char *const HelpText =
     "    run out the next key is ESC, so an attempt that neither completed nor died\n"
     "    ends with \"quitting the game\". The keys 12, 18, 23, 82 and 83 (Ctrl-L,\n"
     "    Ctrl-R, Ctrl-W, R and S) would open prompts or touch files and are refused.\n"
-    "    Key 26 (Ctrl-Z) takes the last move back, as in the game; right after a\n"
-    "    death it answers the death box and takes the fatal move back.\n"
+    "    A --keys text with a digit is read in the compact notation: each key with\n"
+    "    how many times it is typed (once without a count), groups separated by\n"
+    "    spaces, _ the wait: \"l15 j2 _3 k\".\n"
+    "    Key 26 (Ctrl-Z) takes the last move back, as in the game; right after the\n"
+    "    attempt ended it answers the box: after a death it takes the fatal move\n"
+    "    back, after ESC only the ESC. A death during a playback cannot be taken\n"
+    "    back.\n"
     "\n"
     "OPTIONS\n"
     "    --keys TEXT       keys typed during the attempt.\n"
@@ -73,17 +78,24 @@ const char *const HelpText =
     "                      in order of N and print one line per screen and a total.\n"
     "    --solutions DIR   with --check: take the solutions from DIR/path.N.\n"
     "    --help            print this text.\n"
+    "    --version         print the version.\n"
+    "    Options may come anywhere among the arguments, as --opt value or\n"
+    "    --opt=value; -- ends the options.\n"
     "\n"
     "OUTPUT\n"
     "    outcome: completed          or   outcome: ended: <cause>\n"
     "    score: <score>\n"
     "    moves: <moves left; negative when unlimited>\n"
     "    diamonds: <collected>/<needed>\n"
-    "    explorer: <x> <y>\n"
-    "    monster: <x> <y>\n"
-    "    keys: <keys the game took, typed or played, the final ESC included>\n"
+    "    explorer: x <x> y <y> (line <y+1>, column <x+1>)\n"
+    "    monster: x <x> y <y> (line <y+1>, column <x+1>)   or   monster: none\n"
+    "    keys: <keys of the attempt as it stands, the final ESC included: a move\n"
+    "          or an ESC taken back and its Ctrl-Z are not counted>\n"
     "    grid:\n"
     "    <the 16 rows, columns 0-39; a zero byte shows as '?'>\n"
+    "    x and y count from 0 (as --trace), line and column from 1 (as an editor\n"
+    "    and delvirk-check). On a completed screen the explorer stands on the cell\n"
+    "    before the exit: the walk into it ends the screen.\n"
     "\n"
     "    With --check, per screen: \"screen <N>: completed, score <s>, <k> keys\",\n"
     "    \"screen <N>: ended: <cause>\" or \"screen <N>: no solution\"; then\n"
@@ -99,7 +111,7 @@ const char *const UsageText =
     "usage: delvirk-replay [--keys TEXT] [--keys-file FILE] [--playback FILE] [--letters LLLL]\n"
     "                      [--limit N] [--score N] [--screen N] [--trace] SCREEN_FILE\n"
     "       delvirk-replay --check LEVEL_DIR [--solutions DIR]\n"
-    "       delvirk-replay --help\n";
+    "       delvirk-replay --help | --version\n";
 
 enum { ExitCompleted = 0, ExitEnded = 1, ExitUsage = tools::ExitUsage };
 
@@ -126,15 +138,24 @@ bool check_refused(const std::string &bytes, const char *where) {
 }
 
 // A regular file of at most KeysFileMax bytes (a FIFO or a device is refused).
-bool read_whole_file(const char *path, std::string *data) {
+// Reads a keys file whole; false with why not in *why.
+bool read_whole_file(const char *path, std::string *data, std::string *why) {
     FILE *f = open_regular_file(path);
-    if (!f) return false;
+    if (!f) {
+        *why = errno == EINVAL ? "not a regular file" : strerror(errno);
+        return false;
+    }
     char buf[4096];
     size_t n;
     while (data->size() <= KeysFileMax && (n = fread(buf, 1, sizeof buf, f)) > 0) data->append(buf, n);
-    bool ok = !ferror(f) && data->size() <= KeysFileMax;
+    const bool failed = ferror(f) != 0;
+    const int error = errno;
     fclose(f);
-    return ok;
+    if (failed)
+        *why = strerror(error);
+    else if (data->size() > KeysFileMax)
+        *why = "longer than 1 MiB";
+    return !failed && data->size() <= KeysFileMax;
 }
 
 // The game's console output and captured messages, on standard error.
@@ -300,9 +321,9 @@ int parse_options(int argc, char **argv, Options *o) {
             break;
         }
         case KeysFileOption: {
-            std::string data;
-            if (!read_whole_file(v, &data)) {
-                fprintf(stderr, "delvirk-replay: cannot read %s: %s\n", v, strerror(errno));
+            std::string data, why;
+            if (!read_whole_file(v, &data, &why)) {
+                fprintf(stderr, "delvirk-replay: cannot read %s: %s\n", v, why.c_str());
                 return ExitUsage;
             }
             if (data.find('\0') != std::string::npos)
@@ -462,7 +483,7 @@ int check_level(const Options &o) {
         fprintf(stderr, "delvirk-replay: cannot enter %s: %s\n", o.check.c_str(), strerror(errno));
         return ExitUsage;
     }
-    int completed = 0, failed = 0, missing = 0;
+    int completed = 0, failed = 0, missing = 0, unreadable = 0;
     for (int n : numbers) {
         reset_run();
         CurrentScreen = n;
@@ -473,7 +494,14 @@ int check_level(const Options &o) {
             missing++;
             continue;
         }
-        if (!start_playback(path.c_str(), path.c_str())) return ExitUsage;
+        // A solution that cannot be read is that screen's failure, named with
+        // the folder it is in; the other screens are still checked.
+        const std::string shown = o.haveSolutions ? path : o.check + "/solu/path." + std::to_string(n);
+        if (!start_playback(path.c_str(), shown.c_str())) {
+            printf("screen %d: unreadable solution %s\n", n, shown.c_str());
+            unreadable++;
+            continue;
+        }
         int moveLimit = 0;
         if (read_screen(n, &moveLimit) != 0) {
             forward_console();
@@ -492,8 +520,11 @@ int check_level(const Options &o) {
             completed++;
         }
     }
-    printf("%d screens, %d completed, %d failed, %d without solution\n", (int)numbers.size(), completed,
-           failed, missing);
+    printf("%d screens, %d completed, %d failed, %d without solution", (int)numbers.size(), completed, failed,
+           missing);
+    if (unreadable) printf(", %d unreadable", unreadable);
+    printf("\n");
+    if (unreadable) return ExitUsage;
     return completed == (int)numbers.size() ? ExitCompleted : ExitEnded;
 }
 
