@@ -586,6 +586,8 @@ def case_tool_options(a):
             (["delvirk-replay", "--keys=j2 l3 k2", "--limit=30", "--", "-mylevel.txt"], 0, "outcome: completed\n"),
             (["delvirk-replay", "--check=set", "--solutions=kept"], 0, "1 screens, 1 completed"),
             (["delvirk-solve", "--seconds=10", "--max-states=100000", "--", "-mylevel.txt"], 0, "proven: shortest"),
+            (["delvirk-solve", "--forbid=bomb-blast,teleport", "--seconds=10", "--", "-mylevel.txt"], 0,
+             "forbidden: bomb-blast teleport\n"),
             (["delvirk-report", "--events", "--", "-mylevel.txt", "kept/path.1"], 0, "end: completed\n"),
             (["delvirk-report", "--seconds=1", "--solutions=kept", "set"], 0, "| 1 | Round the Wall |"),
             (["delvirk-shot", "--scale=2", "--out=shots", "--", "-mylevel.txt"], 0, "shots/-mylevel.txt.png\n"),

@@ -13,6 +13,19 @@ function(run_command expected_rc)
   set(ERR "${err}" PARENT_SCOPE)
 endfunction()
 
+# The verdict on one screen of a check that lists the screens known not to pass
+# it yet: a screen that fails (why says how) must be on the list named by
+# list_var, one that passes must not be. Adds a line to PROBLEMS in the
+# caller's scope otherwise.
+function(list_verdict n why list_var fails holds)
+  list(FIND ${list_var} ${n} at)
+  if(why AND at EQUAL -1)
+    set(PROBLEMS "${PROBLEMS}${fails}: ${why}\n" PARENT_SCOPE)
+  elseif(NOT why AND NOT at EQUAL -1)
+    set(PROBLEMS "${PROBLEMS}${holds}\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(expect_equal actual expected)
   if(NOT actual STREQUAL expected)
     message(FATAL_ERROR "got:\n${actual}\nexpected:\n${expected}")

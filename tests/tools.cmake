@@ -27,24 +27,9 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   # fall, one a line; a screen leaves its list once it holds, and the check
   # fails for a listed screen that holds as for an unlisted one that falls.
   set(PLANLESS_FALLS_screens
-    4
-    5
-    9
-    13
-    14
     19
-    20
-    21
-    24
-    28
-    29
-    34
-    43
-    46
-    52
   )
   set(PLANLESS_FALLS_easy
-    11
   )
   add_test(NAME content.check
     COMMAND delvirk-check ${CMAKE_SOURCE_DIR}/assets/content/screens ${CMAKE_SOURCE_DIR}/assets/content/easy)
@@ -77,7 +62,7 @@ if(TOOLS_CASE STREQUAL "planless")
   # Standard screens fall to any deterministic completion or to more than 2
   # random wins of 40; training screens only to more than half the random runs.
   string(REPLACE "," ";" falls "${FALLS}")
-  set(problems "")
+  set(PROBLEMS "")
   foreach(n RANGE ${FIRST} ${LAST})
     set(screen ${LEVEL_DIR}/screen.${n})
     if(NOT EXISTS ${screen})
@@ -108,16 +93,11 @@ if(TOOLS_CASE STREQUAL "planless")
         string(REPLACE ";" ", " why "${why}")
       endif()
     endif()
-    list(FIND falls ${n} listed)
-    if(why AND listed EQUAL -1)
-      list(APPEND problems "${SET}/screen.${n} falls to the planless players: ${why}")
-    elseif(NOT why AND NOT listed EQUAL -1)
-      list(APPEND problems "${SET}/screen.${n} holds now: take it off the list of screens known to fall")
-    endif()
+    list_verdict(${n} "${why}" falls "${SET}/screen.${n} falls to the planless players"
+      "${SET}/screen.${n} holds now: take it off the list of screens known to fall")
   endforeach()
-  if(problems)
-    string(REPLACE ";" "\n" problems "${problems}")
-    message(FATAL_ERROR "${problems}")
+  if(PROBLEMS)
+    message(FATAL_ERROR "${PROBLEMS}")
   endif()
 
 elseif(TOOLS_CASE STREQUAL "programs")
@@ -140,6 +120,11 @@ elseif(TOOLS_CASE STREQUAL "programs")
   expect_match("${kept}" "^[hjkl][hjkl][hjkl][hjkl][hjkl][hjkl][hjkl]\\)$")
   run_command(0 ${REPLAY} --playback kept.txt mylevel.txt)
   expect_match("${OUT}" "^outcome: completed\n")
+  # Without pushes and teleports it is the same walk; an unknown event name is a
+  # usage error.
+  run_command(0 ${SOLVE} --forbid push-boulder,teleport mylevel.txt)
+  expect_match("${OUT}" "^screen: Round the Wall\nlimit: 20\nforbidden: push-boulder teleport\nsolution: [hjkl]+\nlength: 7 keys")
+  run_command(2 ${SOLVE} --forbid push-boulder,pushing mylevel.txt)
   # An open screen: every planless player walks it, and each completion is
   # confirmed by the turn loop; it needs no plan, which is not what a designer
   # wants.

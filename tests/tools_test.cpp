@@ -181,6 +181,96 @@ TEST_F(Solver, FindsTheShortestSolutionAndProvesIt) {
     }
 }
 
+// The estimate orders the exact search; were it ever more than the keys really
+// left, the search could meet a longer solution first. Each screen here offers
+// a way the layout alone misjudges: a teleport, a boulder pushed out of the
+// corridor, a time capsule whose moves the limit needs, a cage that becomes a
+// diamond. The breadth-first search needs no estimate and is the referee; a
+// search stopped early must not claim more than the shortest solution.
+TEST_F(Solver, TheEstimateNeverOverstatesTheKeysLeft) {
+    struct BoundCase {
+        const char *name;
+        std::vector<std::string> rows;
+        int limit;
+        size_t keys;  // the shortest solution
+    };
+    const std::vector<BoundCase> cases = {
+        {"a teleport", {"#@T:::::::::::::::*X#", "#:###################", "#:::::::::::::A:::::#"}, 0, 34},
+        {"a boulder in the way", {"#   *   #", "#@O    X#"}, 0, 8},
+        {"a capsule the limit needs", {"#@:::C:::::::::::::*X#"}, 12, 19},
+        {"a capsule off the way", {"#@::::::::::::::::*X#", "######C##############"}, 10, 20},
+        {"a capsule beyond a diamond", {"#@:::::::::::::::::X#", "##*####C#############"}, 12, 22},
+        {"a cage", {"#@:::::X#", "###:#####", "#S  +###"}, 0, 26},
+        // More kinds of symbol than four bits tell apart: the states keep a
+        // byte a cell.
+        {"every kind of object", {"#@ :*: X#", "#########", "#O#<#>#^#/#\\#~#B#!#=#C#M#"}, 0, 6},
+        // Sixteen kinds at the start, and the cage's diamond a seventeenth.
+        {"a new kind of symbol",
+         {"#@:::::X#", "###:#####", "#S  +###", "#########", "#O#<#>#^#/#\\#~#B#!#=#"},
+         0,
+         26},
+    };
+    for (const BoundCase &c : cases) {
+        size_t lengths[2] = {0, 0};
+        for (bool estimate : {true, false}) {
+            start(c.rows, c.limit);
+            tools::SearchLimits limits;
+            limits.estimate = estimate;
+            limits.guided = false;
+            const tools::SearchResult r = tools::solve(sim, limits);
+            ASSERT_TRUE(r.found && r.shortest) << c.name;
+            EXPECT_TRUE(replay(r.keys).completed) << c.name << ": " << r.keys;
+            lengths[estimate] = r.keys.size();
+        }
+        EXPECT_EQ(lengths[1], lengths[0]) << c.name;
+        EXPECT_EQ(lengths[0], c.keys) << c.name;
+        // Stopped early, the search proves what its lowest estimate says.
+        for (uint64_t states : {1, 10, 100}) {
+            start(c.rows, c.limit);
+            tools::SearchLimits limits;
+            limits.guided = false;
+            limits.maxStates = states;
+            const tools::SearchResult r = tools::solve(sim, limits);
+            EXPECT_LE(r.provenBelow, (int)c.keys) << c.name << " after " << states << " states";
+        }
+    }
+}
+
+// A forbidden event makes every turn that raises it no successor: the search
+// then answers whether a screen can be done without that interaction.
+TEST_F(Solver, ForbiddenEventsAreNeverRaisedOnTheWay) {
+    // The teleport saves a key on the way to the diamond; without it the
+    // explorer walks the lower corridor.
+    const std::vector<std::string> rows = {"#@T::::::::X#", "#:#########:#", "#::::*:::A:::#"};
+    struct ForbidCase {
+        uint32_t forbidden;
+        size_t keys;  // 0: no solution at all
+    };
+    const std::vector<ForbidCase> cases = {
+        {0, 13},
+        {event_bit(EventTeleport), 14},
+        {event_bit(EventTeleport) | event_bit(EventPushBoulder), 14},
+    };
+    for (const ForbidCase &c : cases) {
+        start(rows);
+        tools::SearchLimits limits;
+        limits.forbidden = c.forbidden;
+        const tools::SearchResult r = tools::solve(sim, limits);
+        ASSERT_TRUE(r.found && r.shortest) << c.forbidden;
+        EXPECT_EQ(r.keys.size(), c.keys) << r.keys;
+        const tools::Trace t = tools::trace_solution(sim, r.keys);
+        EXPECT_EQ(t.end, tools::Completed);
+        for (const tools::TurnEvents &turn : t.turns) EXPECT_EQ(turn.raised & c.forbidden, 0u) << r.keys;
+    }
+    // The capsule's moves are the only way within the limit.
+    start({"#@:::C:::::::::::::*X#"}, 12);
+    tools::SearchLimits limits;
+    limits.forbidden = event_bit(EventTimeCapsule);
+    const tools::SearchResult r = tools::solve(sim, limits);
+    EXPECT_FALSE(r.found) << r.keys;
+    EXPECT_TRUE(r.exhausted);
+}
+
 TEST_F(Solver, StopsAtItsStateLimitWithABoundAndSeesWhenNothingCompletes) {
     start({"#@   :::::: #", "#::::::::::*#", "#::::::::::X#"});
     tools::SearchLimits limits;

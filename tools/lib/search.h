@@ -16,10 +16,11 @@ namespace tools {
 
 struct SearchLimits {
     double seconds = 60;
-    uint64_t maxStates = 4000000;  // distinct states kept; each costs a few hundred bytes
-    bool waits = true;             // also try the wait (space) at every turn
-    bool estimate = true;          // order the exact search by keys + an estimate of the keys left
-    bool guided = true;            // when the exact search gives up, look for any solution
+    uint64_t maxStates = 16000000;  // distinct states kept; each costs 25 to 40 bytes
+    bool waits = true;              // also try the wait (space) at every turn
+    bool estimate = true;           // order the exact search by keys + an estimate of the keys left
+    bool guided = true;             // when the exact search gives up, look for any solution
+    uint32_t forbidden = 0;  // event_bit of each kind a turn may not raise: such a turn is no successor
 };
 
 struct SearchResult {
@@ -30,6 +31,7 @@ struct SearchResult {
     int provenBelow = 0;     // no solution has fewer keys than this (the exact search's bound)
     uint64_t states = 0;     // distinct states kept
     uint64_t turns = 0;      // turns played
+    uint64_t bytes = 0;      // the most memory the states took in one search
     double seconds = 0;
     const char *stop = "";  // why the search stopped without an answer
 };

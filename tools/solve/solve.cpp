@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "events.h"
 #include "players.h"
 #include "search.h"
 #include "sim.h"
@@ -18,7 +19,8 @@ namespace {
 
 const char *const UsageText =
     "usage: delvirk-solve [--seconds N] [--max-states N] [--limit N] [--no-waits]\n"
-    "                     [--breadth-first] [--exact-only] [--out FILE] SCREEN_FILE\n"
+    "                     [--breadth-first] [--exact-only] [--forbid EVENT[,EVENT...]]\n"
+    "                     [--out FILE] SCREEN_FILE\n"
     "       delvirk-solve --bots [--runs N] [--seconds N] SCREEN_FILE\n"
     "       delvirk-solve --help | --version\n";
 
@@ -26,25 +28,29 @@ const char *const HelpText =
     "delvirk-solve - the shortest solution of a Delvirk screen, and the planless players\n"
     "\n"
     "    delvirk-solve [--seconds N] [--max-states N] [--limit N] [--no-waits]\n"
-    "                  [--breadth-first] [--exact-only] [--out FILE] SCREEN_FILE\n"
+    "                  [--breadth-first] [--exact-only] [--forbid EVENT[,EVENT...]]\n"
+    "                  [--out FILE] SCREEN_FILE\n"
     "    delvirk-solve --bots [--runs N] [--seconds N] SCREEN_FILE\n"
     "\n"
     "Searches the play states reached by the keys k j h l and space (wait) with the\n"
     "game's own rules, each state once. The exact search takes states in order of\n"
-    "keys so far plus a lower bound on the keys still needed (the walk to the\n"
-    "farthest diamond and on to the exit), so the first solution it finds is a\n"
+    "keys so far plus a lower bound on the keys still needed (the shortest tour\n"
+    "through the diamonds left and into the exit, over every cell that is not rock\n"
+    "and through the teleports), so the first solution it finds is a\n"
     "shortest one, and when it stops early it has proven that no solution is\n"
     "shorter than the order it reached. If it stops without a solution, a guided\n"
     "search looks for any solution in the rest of the budget (not proven shortest).\n"
     "SCREEN_FILE may have any name.\n"
     "\n"
     "    --seconds N     time budget (default 60; with --bots the verdict's, 5)\n"
-    "    --max-states N  distinct states kept at most (default 4000000, about\n"
-    "                    200 bytes each)\n"
+    "    --max-states N  distinct states kept at most (default 16000000, at most\n"
+    "                    about 40 bytes each)\n"
     "    --limit N       the move limit instead of the file's; below 1 no limit\n"
     "    --no-waits      do not try the wait key\n"
     "    --breadth-first the exact search by keys alone, without the estimate\n"
     "    --exact-only    no guided search: the exact search gets the whole budget\n"
+    "    --forbid EVENTS no turn may raise one of these events (names separated by\n"
+    "                    commas, listed at the end): is there a solution without them?\n"
     "    --out FILE      write the solution as a kept solution: the keys, then ')'\n"
     "    --bots          run the planless players instead of the search\n"
     "    --runs N        the random player's runs, seeds 1 to N (default 40)\n"
@@ -52,6 +58,7 @@ const char *const HelpText =
     "Output (search):\n"
     "    screen: <name>\n"
     "    limit: <moves, or none>\n"
+    "    forbidden: <event names>                  (only with --forbid)\n"
     "    solution: <keys, space shown as '_'>     or   solution: none found\n"
     "    length: <keys> keys, <moves> moves\n"
     "    proven: shortest | no solution shorter than <N> keys | no solution at all\n"
@@ -87,7 +94,23 @@ const char *const HelpText =
     "and it is not proven impossible, the outcome a designer wants), 1 none was\n"
     "found (--bots: a player completes it, or it cannot be completed at all),\n"
     "2 usage or file error (--bots: also a completion the turn loop does not\n"
-    "confirm).\n";
+    "confirm).\n"
+    "\n"
+    "Events (--forbid):\n";
+
+// Event names separated by commas, as bits of their kinds.
+bool parse_events(const std::string &list, uint32_t *bits) {
+    size_t at = 0;
+    for (;;) {
+        const size_t comma = list.find(',', at);
+        const int kind =
+            tools::event_kind_named(list.substr(at, comma == std::string::npos ? comma : comma - at));
+        if (kind < 0) return false;
+        *bits |= event_bit((WorldEventKind)kind);
+        if (comma == std::string::npos) return true;
+        at = comma + 1;
+    }
+}
 
 std::string shown(const std::string &keys) {
     std::string s = keys;
@@ -194,6 +217,7 @@ enum {
     NoWaitsOption,
     BreadthFirstOption,
     ExactOnlyOption,
+    ForbidOption,
     BotsOption
 };
 
@@ -205,6 +229,7 @@ const option LongOptions[] = {{"seconds", required_argument, nullptr, SecondsOpt
                               {"no-waits", no_argument, nullptr, NoWaitsOption},
                               {"breadth-first", no_argument, nullptr, BreadthFirstOption},
                               {"exact-only", no_argument, nullptr, ExactOnlyOption},
+                              {"forbid", required_argument, nullptr, ForbidOption},
                               {"bots", no_argument, nullptr, BotsOption},
                               {nullptr, 0, nullptr, 0}};
 
@@ -216,7 +241,12 @@ int main(int argc, char **argv) {
     bool bots = false;
     int limit = -1, runs = tools::RandomRuns;
     bool seconds = false;
-    tools::CommandLine cli("delvirk-solve", UsageText, HelpText, LongOptions);
+    // The help ends with the names --forbid takes, five a line.
+    std::string help = HelpText;
+    for (int k = 0; k < WorldEventKinds; k++)
+        help += std::string(k % 5 == 0 ? "    " : " ") + tools::event_name((WorldEventKind)k) +
+                (k % 5 == 4 || k == WorldEventKinds - 1 ? "\n" : "");
+    tools::CommandLine cli("delvirk-solve", UsageText, help.c_str(), LongOptions);
     for (int c; (c = cli.next(argc, argv)) != -1;) {
         double v = 0;
         long n = 0;
@@ -242,6 +272,11 @@ int main(int argc, char **argv) {
         case NoWaitsOption: limits.waits = false; break;
         case BreadthFirstOption: limits.estimate = false; break;
         case ExactOnlyOption: limits.guided = false; break;
+        case ForbidOption:
+            if (!parse_events(cli.value(), &limits.forbidden))
+                return cli.error("--forbid: not a list of event names (delvirk-solve --help lists them)",
+                                 cli.value());
+            break;
         case BotsOption: bots = true; break;
         }
     }
@@ -262,6 +297,13 @@ int main(int argc, char **argv) {
         printf("limit: %d\n", sim.start().game.movesLeft);
     else
         printf("limit: none\n");
+    if (limits.forbidden) {
+        printf("forbidden:");
+        for (int k = 0; k < WorldEventKinds; k++)
+            if (limits.forbidden & event_bit((WorldEventKind)k))
+                printf(" %s", tools::event_name((WorldEventKind)k));
+        printf("\n");
+    }
 
     if (bots) {
         tools::SearchLimits quick = limits;
