@@ -97,7 +97,7 @@ bool CommandLine::real(double low, double high, double *out) {
     const double v = strtod(optarg, &end);
     if (errno || end == optarg || *end || !std::isfinite(v) || v < low || v > high) {
         char range[96];
-        snprintf(range, sizeof range, " takes a number from %g to %g", low, high);
+        snprintf(range, sizeof range, " takes a number from %.10g to %.10g", low, high);
         error(current_ + range, optarg);
         return false;
     }
