@@ -86,3 +86,4 @@ add_custom_target(art-sheets
           ${ART_WORK}/small.bdf ${ART_WORK}/sheets/cover.png
   DEPENDS ${ART_WORK}/large.bdf ${ART_WORK}/small.bdf
   COMMENT "Drawing contact sheets of the sprites into ${ART_WORK}/sheets")
+

@@ -54,7 +54,7 @@ string(REGEX REPLACE ".*\"(.*)\".*" "\\1" DELVIRK_VERSION_TEXT "${version_line}"
 configure_file(${DELVIRK_DIST}/delvirk.in ${DELVIRK_DIST_WORK}/delvirk @ONLY)
 
 # Icons: a corner of a cave in the game's own sprites, whole pixels at each size.
-set(DELVIRK_ICON_SIZES 16 32 64 128)
+set(DELVIRK_ICON_SIZES 16 32 48 64 128 256)
 set(DELVIRK_ICONS)
 foreach(size ${DELVIRK_ICON_SIZES})
   set(icon ${DELVIRK_DIST_WORK}/icons/${size}x${size}/delvirk.png)
@@ -82,7 +82,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/man/delvirk.6 DESTINATION ${CMAKE_INSTALL_MAND
 
 # The game data.
 install(DIRECTORY ${GAME_DIR}/screens ${GAME_DIR}/easy DESTINATION ${DELVIRK_DATA_REL}
-  FILES_MATCHING PATTERN "screen.*" PATTERN solu EXCLUDE)
+  FILES_MATCHING PATTERN "screen.*" PATTERN "shipped/path.*" PATTERN solu EXCLUDE)
 # The manifest: the sizes and checksums the game checks its data files against.
 install(DIRECTORY ${GAME_DIR}/dat DESTINATION ${DELVIRK_DATA_REL} FILES_MATCHING PATTERN "*.dat" PATTERN "manifest")
 install(DIRECTORY ${GAME_DIR}/mids DESTINATION ${DELVIRK_DATA_REL}

@@ -20,6 +20,8 @@ TESTS=(
   clang
   # tests: a virtual X display, key sending, screenshots, sound capture
   xvfb xdotool x11-apps x11-utils alsa-utils
+  # a small window manager, for the window's frame, work area and full screen
+  openbox
   libx11-dev libxtst-dev libxdamage-dev
   # tests of the installed game: the desktop files and the manual pages
   desktop-file-utils appstream groff-base man-db

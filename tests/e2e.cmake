@@ -42,17 +42,18 @@ if(Python3_Interpreter_FOUND)
       # 77: the case cannot run here (no Xvfb, no playable game yet); the reason is printed.
       set_tests_properties(e2e.${case}.vga${vga} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
     endforeach()
-    foreach(case restorecomplete loadcomplete fifotrack longreason)
-      add_test(NAME e2e.${case}.vga${vga}
-        COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/reliability_cases.py
-                --build ${CMAKE_BINARY_DIR} --vga ${vga} ${case})
-      set_tests_properties(e2e.${case}.vga${vga} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
-    endforeach()
-    foreach(case undo setend kept outofmoves notices earlybox)
-      add_test(NAME e2e.${case}.vga${vga}
-        COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/feedback_cases.py
-                --build ${CMAKE_BINARY_DIR} --vga ${vga} ${case})
-      set_tests_properties(e2e.${case}.vga${vga} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
+    # The cases of the other case files, each in both display modes.
+    foreach(group "desktop_cases.py;wmclass;workarea;fullscreen;question;menudisplay;managed"
+                  "stuck_cases.py;chooser;par;shown;restartundo;written;helpwhole;arrival;playfile"
+                  "reliability_cases.py;restorecomplete;loadcomplete;fifotrack;longreason"
+                  "feedback_cases.py;undo;setend;kept;outofmoves;notices;earlybox")
+      list(POP_FRONT group script)
+      foreach(case ${group})
+        add_test(NAME e2e.${case}.vga${vga}
+          COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${script}
+                  --build ${CMAKE_BINARY_DIR} --vga ${vga} ${case})
+        set_tests_properties(e2e.${case}.vga${vga} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
+      endforeach()
     endforeach()
   endforeach()
 endif()

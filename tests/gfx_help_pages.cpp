@@ -158,14 +158,21 @@ TEST_F(HelpScreenTest, PagesFollowTheFileAndEscLeavesAfterAnyPage) {
     show_help();
     EXPECT_EQ(keys.keysRead, 6);  // F1 counts as one key
     ASSERT_EQ(keys.keys.size(), 1u);
+    // A longer file gets the pages it fills: 130 lines take a seventh.
+    write_help(130);
+    keys.keys.clear();
+    keys.keysRead = 0;
+    for (int k : std::vector<int>{' ', 'a', 'b', 'c', 'd', 'e', 'f', GKEY_ESC}) keys.type(k);
+    show_help();
+    EXPECT_EQ(keys.keysRead, 7);
 }
 
 TEST_F(HelpScreenTest, EachPageShowsItsLinesOfTheFile) {
-    write_help(120);
+    write_help(125);
     const struct {
         int page, first, last, y;  // first and last file line, first line's y
-    } pages[] = {{1, 1, 15, 150}, {2, 16, 36, 50}, {3, 37, 57, 50},
-                 {4, 58, 78, 50}, {5, 79, 99, 50}, {6, 100, 109, 50}};
+    } pages[] = {{1, 1, 15, 150}, {2, 16, 36, 50},   {3, 37, 57, 50},  {4, 58, 78, 50},
+                 {5, 79, 99, 50}, {6, 100, 120, 50}, {7, 121, 125, 50}};
     // The library's own font is too tall for the small mode's 7-pixel rows.
     for (int scale : {1, 2}) {
         if (scale == 2 && !real_fonts_built()) continue;
@@ -215,15 +222,13 @@ TEST_F(HelpScreenTest, LegendAndTextStayInsideTheBoxInBothModes) {
         const int s = scale;
         PixelRect box = {50 / s, 30 / s, 540 / s + 30 * (s - 1), 420 / s};
         f = fopen("help.txt", "rt");
-        for (int page = 1; page <= 6; page++) {
+        // Every line of the shipped text is shown on some page.
+        int page = 1;
+        for (;; page++) {
             clear_to_color(screen, 0);
-            if (page == 1) {
-                draw_legend();
-                show_help_lines(f, 120, 15);
-            } else {
-                rectfill(screen, box.left, box.top, box.right, box.bottom, 26);
-                show_help_lines(f, 20, page == 6 ? 10 : 21);
-            }
+            show_help_page(f, page);
+            int c = fgetc(f);
+            if (c != EOF) ungetc(c, f);
             for (int colour : {4, 5}) {
                 PixelRect r = bounding_box(screen, colour);
                 if (r.left > r.right) continue;
@@ -235,7 +240,9 @@ TEST_F(HelpScreenTest, LegendAndTextStayInsideTheBoxInBothModes) {
             EXPECT_EQ(count_colour(screen, {0, 0, screen->w - 1, screen->h - 1}, 0),
                       screen->w * screen->h - (box.right - box.left + 1) * (box.bottom - box.top + 1))
                 << "nothing drawn outside the box, page " << page;
+            if (c == EOF) break;
         }
+        EXPECT_GE(page, 6);
         fclose(f);
     }
 }

@@ -35,6 +35,13 @@ TEST(OptionStep, ArrowsFollowEachItemsRule) {
         {OptSprites, 0, -1, 1},
         {OptAudio, 1, +1, 0},
         {OptMusic, 0, -1, 1},
+        {OptDisplay, 1, +1, 2},
+        {OptDisplay, 2, -1, 1},
+        // The window scale: automatic (0), then 1 up.
+        {OptWindowScale, 0, -1, 0},
+        {OptWindowScale, 0, +1, 1},
+        {OptWindowScale, 2, -1, 1},
+        {OptWindowScale, 1, -1, 0},
         // The pauses stop at the top of their range, as the settings reader holds them.
         {OptAnimation, PauseMax, +1, PauseMax},
         {OptPlayback, PauseMax - 5, +1, PauseMax},
@@ -55,12 +62,12 @@ TEST(OptionsMenuKeys, SelectionStopsAtBothEndsAndEscEnterClose) {
     OptionsMenu m = {{1, 0, 3, 30, 80, 1, 1}, 0};
     EXPECT_EQ(options_menu_key(&m, GKEY_UP), 0);
     EXPECT_EQ(m.selected, 0);
-    for (int i = 0; i < 9; i++) options_menu_key(&m, GKEY_DOWN);
-    EXPECT_EQ(m.selected, 6);
+    for (int i = 0; i < 12; i++) options_menu_key(&m, GKEY_DOWN);
+    EXPECT_EQ(m.selected, OptionItemCount - 1);
     options_menu_key(&m, GKEY_UP);
-    EXPECT_EQ(m.selected, 5);
+    EXPECT_EQ(m.selected, OptionItemCount - 2);
     options_menu_key(&m, 'x');
-    EXPECT_EQ(m.selected, 5);
+    EXPECT_EQ(m.selected, OptionItemCount - 2);
     EXPECT_EQ(options_menu_key(&m, GKEY_ESC), 1);
     EXPECT_EQ(options_menu_key(&m, GKEY_ENTER), 1);
 }
@@ -201,7 +208,7 @@ TEST_F(OptionsMenuTest, TheBoxShowsItemsValuesAndHelpInsideIt) {
         text_mode(-1);
         draw_options_menu(&m);
         const int s = scale;
-        PixelRect box = {110 / s, 120 / s, 420 / s + 40 * (s - 1), 280 / s};
+        PixelRect box = {110 / s, 120 / s, 420 / s + 40 * (s - 1), 305 / s};
         EXPECT_EQ(box.right, scale == 1 ? 420 : 250);
         // Every colour drawn lies inside the box.
         for (int colour : {24, 1, 4, 5, 6}) {
@@ -216,10 +223,47 @@ TEST_F(OptionsMenuTest, TheBoxShowsItemsValuesAndHelpInsideIt) {
         EXPECT_TRUE(shows_text(screen, GameFont, "level set", 120 / s, 130 / s, 5, 24)) << s;
         EXPECT_TRUE(shows_text(screen, GameFont, "30", 260 / s, 175 / s, 1, 24)) << s;
         EXPECT_TRUE(
-            shows_text(screen, GameFont, "Large numbers slow down animation", 120 / s, 240 / s, 6, 24))
+            shows_text(screen, GameFont, "Large numbers slow down animation", 120 / s, 270 / s, 6, 24))
             << s;
-        EXPECT_TRUE(shows_text(screen, GameFont, "Use arrow keys or ESC", 120 / s, 255 / s, 6, 24)) << s;
+        EXPECT_TRUE(shows_text(screen, GameFont, "Use arrow keys or ESC", 120 / s, 285 / s, 6, 24)) << s;
+        EXPECT_TRUE(shows_text(screen, GameFont, "window scale", 120 / s, 250 / s, 5, 24)) << s;
     }
+}
+
+TEST(OptionsMenuKeys, TheStartingLevelOffersOnlyTheScreensOfTheSet) {
+    // The training set has screens 1, 2 and 5; the standard set 1 to 3.
+    ScreenLists lists;
+    for (int n : {1, 2, 5}) lists.set[0].push_back(ScreenEntry{n, "", false, -1, -1});
+    for (int n : {1, 2, 3}) lists.set[1].push_back(ScreenEntry{n, "", false, -1, -1});
+    OptionsMenu m = {{0, 0, 2, 30, 80, 1, 1, 1, 0}, OptStartLevel};
+    m.screens = &lists;
+    const struct {
+        int levelSet, value, key, expected;
+    } cases[] = {
+        {0, 2, GKEY_RIGHT, 5}, {0, 5, GKEY_RIGHT, 5}, {0, 5, GKEY_LEFT, 2},  {0, 1, GKEY_LEFT, 1},
+        {0, 3, GKEY_LEFT, 2},  {1, 3, GKEY_RIGHT, 3}, {1, 44, GKEY_LEFT, 3}, {1, 44, GKEY_RIGHT, 44},
+    };
+    for (const auto &c : cases) {
+        m.values[OptLevelSet] = c.levelSet;
+        m.values[OptStartLevel] = c.value;
+        options_menu_key(&m, c.key);
+        EXPECT_EQ(m.values[OptStartLevel], c.expected) << "set " << c.levelSet << " from " << c.value;
+    }
+    // The window scale stops at the largest that fits.
+    m.selected = OptWindowScale;
+    m.largestScale = 2;
+    for (int i = 0; i < 5; i++) options_menu_key(&m, GKEY_RIGHT);
+    EXPECT_EQ(m.values[OptWindowScale], 2);
+}
+
+TEST(ScreenList, RowsGiveNumberNameSolvedMovesAndPar) {
+    char text[96];
+    ScreenEntry named{12, "Hats On\n", true, 34, 30};
+    screen_row_text(named, text, (int)sizeof text);
+    EXPECT_STREQ(text, "12  Hats On");
+    ScreenEntry unnamed{3, "#\n", false, -1, 17};
+    screen_row_text(unnamed, text, (int)sizeof text);
+    EXPECT_STREQ(text, " 3  no name");
 }
 
 }  // namespace

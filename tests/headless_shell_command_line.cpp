@@ -3,6 +3,9 @@
 #include "platform/scripted.h"
 #include "config/settings.h"
 #include "shell/shell.h"
+#include "support/tempdir.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -52,6 +55,10 @@ TEST_F(CommandLineTest, FirstOptionDecides) {
         {{"./delvirk", "-k"}, 1, false},
         {{"./delvirk", "-k", "-v"}, 1, false},  // -v is the argument of -k
         {{"./delvirk", "-s", "-v"}, 1, false},
+        {{"./delvirk", "--help"}, 0, true},
+        {{"./delvirk", "--play"}, 1, false},
+        {{"./delvirk", "--solution", "x.sol"}, 1, false},
+        {{"./delvirk", "--help", "--play", "x"}, 0, true},
     };
     for (const auto &c : cases) {
         std::string shown;
@@ -63,6 +70,46 @@ TEST_F(CommandLineTest, FirstOptionDecides) {
     }
     run({"/usr/games/delvirk", "-0"});
     EXPECT_EQ(script.err, "Usage: /usr/games/delvirk [ -v | -0 | -1 ] [ file ]\n");
+}
+
+TEST_F(CommandLineTest, PlayTakesADesignersFileAndKeepsItsSolutionBesideIt) {
+    TempDir temp;
+    ASSERT_TRUE(temp.enter());
+    mkdir("screens", 0755);
+    for (const char *name : {"mylevel.txt", "screens/screen.1", "plain"}) {
+        FILE *f = fopen(name, "w");
+        fputs("@X\n", f);
+        fclose(f);
+    }
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char *solution;  // kept name, or the start of the refusal on stderr
+    } cases[] = {
+        {{"delvirk", "--play", "mylevel.txt"}, -1, "mylevel.sol"},
+        {{"delvirk", "--play", "plain"}, -1, "plain.sol"},
+        {{"delvirk", "--play", "mylevel.txt", "--solution", "best.sol"}, -1, "best.sol"},
+        {{"delvirk", "--play", "missing.txt"}, 1, "delvirk: cannot play missing.txt"},
+        {{"delvirk", "--play", "."}, 1, "delvirk: cannot play ."},
+        // A screen of the game's own sets: never a solution file beside it.
+        {{"delvirk", "--play", "screens/screen.1"}, 1, "delvirk: screens/screen.1 lies in one of the game's"},
+        {{"delvirk", "--play", "screens/screen.1", "--solution", "s1.sol"}, -1, "s1.sol"},
+        {{"delvirk", "--play", "mylevel.txt", "-v"}, 1, "Usage: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args[2]);
+        PlayedScreenFile[0] = PlayedSolutionFile[0] = 0;
+        EXPECT_EQ(run(c.args), c.status);
+        if (c.status == -1) {
+            EXPECT_STREQ(PlayedScreenFile, c.args[2].c_str());
+            EXPECT_STREQ(PlayedSolutionFile, c.solution);
+        } else {
+            EXPECT_EQ(script.err.rfind(c.solution, 0), 0u) << script.err;
+            EXPECT_STREQ(PlayedScreenFile, "");
+        }
+    }
+    PlayedScreenFile[0] = PlayedSolutionFile[0] = 0;
+    temp.remove();
 }
 
 TEST_F(CommandLineTest, VersionBanner) {

@@ -240,8 +240,8 @@ TEST_F(SequenceWithTurnLoopTest, DeathCompletionAndLeaving) {
     EXPECT_EQ(Sequence.score, completedScore);
     EXPECT_EQ(shown(PresentEvent::Death),
               (std::vector<std::string>{"quitting the game", "quitting the game"}));
-    EXPECT_EQ(shown(PresentEvent::Message),
-              std::vector<std::string>{"Set complete! Score: " + std::to_string(completedScore)});
+    EXPECT_EQ(shown(PresentEvent::Message), std::vector<std::string>{"Set complete! 0 of 1 solved. Score: " +
+                                                                     std::to_string(completedScore)});
     EXPECT_FALSE(script.ranOut);
 }
 
@@ -262,8 +262,8 @@ TEST_F(SequenceWithTurnLoopTest, CompletionAfterATakenBackDeathEndsTheSet) {
     script.type('m');        // the set's box
     EXPECT_EQ(screen_sequence_pass(play_screen), 0);
     EXPECT_EQ(shown(PresentEvent::Death), std::vector<std::string>{"an exploding landmine"});
-    EXPECT_EQ(shown(PresentEvent::Message),
-              std::vector<std::string>{"Set complete! Score: " + std::to_string(Sequence.score)});
+    EXPECT_EQ(shown(PresentEvent::Message), std::vector<std::string>{"Set complete! 0 of 1 solved. Score: " +
+                                                                     std::to_string(Sequence.score)});
     EXPECT_EQ(shown(PresentEvent::Music).size(), 1u);
     EXPECT_EQ(CurrentScreen, 1);
     EXPECT_EQ(Settings.level, 1);

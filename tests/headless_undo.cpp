@@ -4,6 +4,7 @@
 #include "support/headless_fixture.h"
 
 #include <cstring>
+#include <string>
 
 #include "config/settings.h"
 #include "engine/recording.h"
@@ -29,27 +30,31 @@ void load_busy_screen(void) {
 
 TEST_F(Undo, TakesBackTurnsToExactlyTheEarlierState) {
     // The boulder falls after the fourth key; the baby monster walks all along.
+    // With a move limit and without one (where the moves made are counted).
     const char *keys = "lllljjhh";
-    for (int back = 1; back <= 8; back++) {
-        SCOPED_TRACE(back);
-        reset_engine();
-        load_busy_screen();
-        std::string shorter(keys, strlen(keys) - back);
-        Attempt expected = play(shorter.c_str(), 30);
-        std::string expectedRecording(RecordBuffer, RecordPos);
+    for (int limit : {30, 0}) {
+        for (int back = 1; back <= 8; back++) {
+            SCOPED_TRACE("limit " + std::to_string(limit) + " back " + std::to_string(back));
+            reset_engine();
+            load_busy_screen();
+            std::string shorter(keys, strlen(keys) - back);
+            Attempt expected = play(shorter.c_str(), limit);
+            std::string expectedRecording(RecordBuffer, RecordPos);
 
-        reset_engine();
-        load_busy_screen();
-        std::vector<int> typed(keys, keys + strlen(keys));
-        typed.insert(typed.end(), back, Z);
-        Attempt undone = play(typed, 30);
-        EXPECT_EQ(undone.grid, expected.grid);
-        EXPECT_EQ(undone.score, expected.score);
-        EXPECT_EQ(undone.state.movesLeft, expected.state.movesLeft);
-        EXPECT_EQ(undone.state.explorerX, expected.state.explorerX);
-        EXPECT_EQ(undone.state.explorerY, expected.state.explorerY);
-        EXPECT_EQ(undone.state.diamondsCollected, expected.state.diamondsCollected);
-        EXPECT_EQ(std::string(RecordBuffer, RecordPos), expectedRecording);
+            reset_engine();
+            load_busy_screen();
+            std::vector<int> typed(keys, keys + strlen(keys));
+            typed.insert(typed.end(), back, Z);
+            Attempt undone = play(typed, limit);
+            EXPECT_EQ(undone.grid, expected.grid);
+            EXPECT_EQ(undone.score, expected.score);
+            EXPECT_EQ(undone.state.movesLeft, expected.state.movesLeft);
+            EXPECT_EQ(undone.state.movesMade, expected.state.movesMade);
+            EXPECT_EQ(undone.state.explorerX, expected.state.explorerX);
+            EXPECT_EQ(undone.state.explorerY, expected.state.explorerY);
+            EXPECT_EQ(undone.state.diamondsCollected, expected.state.diamondsCollected);
+            EXPECT_EQ(std::string(RecordBuffer, RecordPos), expectedRecording);
+        }
     }
 }
 
@@ -181,6 +186,43 @@ TEST_F(UndoSequence, TheQuitBoxTakesBackOnlyTheQuit) {
     EXPECT_EQ(screen_sequence_pass(play_screen), 1);
     EXPECT_EQ(Game.explorerY, 1);
     EXPECT_EQ(std::string(RecordBuffer, RecordPos), "j");
+}
+
+TEST_F(UndoSequence, CtrlZTakesBackTheRestartAndThenItsTurns) {
+    // A step down, F4: the new attempt starts afresh. Its first Ctrl-Z brings
+    // the abandoned attempt back (the step and its recording), the second takes
+    // the step back; the quit box then offers the ESC back.
+    Headless.dialogsReadKeys = true;
+    Headless.log = true;
+    for (int k : {(int)'j', (int)GKEY_F4}) test_script().type(k);
+    EXPECT_EQ(screen_sequence_pass(play_screen), 0);
+    EXPECT_EQ(CurrentScreen, 1);
+    for (int k : {Z, (int)GKEY_ESC, (int)GKEY_ESC}) test_script().type(k);
+    EXPECT_EQ(screen_sequence_pass(play_screen), 1);
+    EXPECT_EQ(Game.explorerY, 1) << "the restart was not taken back";
+    EXPECT_EQ(std::string(RecordBuffer, RecordPos), "j");
+    EXPECT_EQ(Game.movesMade, 1);
+
+    reset_engine();
+    Headless.dialogsReadKeys = true;
+    for (int k : {(int)'j', (int)GKEY_F4}) test_script().type(k);
+    screen_sequence_pass(play_screen);
+    for (int k : {Z, Z, (int)GKEY_ESC, (int)GKEY_ESC}) test_script().type(k);
+    EXPECT_EQ(screen_sequence_pass(play_screen), 1);
+    EXPECT_EQ(Game.explorerY, 0) << "Ctrl-Z after the restart's did not take the step back";
+    EXPECT_EQ(Game.explorerX, 0);
+    EXPECT_EQ(std::string(RecordBuffer, RecordPos), "");
+}
+
+TEST_F(UndoSequence, TheDeathBoxSaysWhatCtrlZTakesBack) {
+    Headless.log = true;
+    Headless.dialogsReadKeys = true;
+    for (int k : {(int)'l', Z, (int)GKEY_ESC, (int)'x'}) test_script().type(k);
+    screen_sequence_pass(play_screen);
+    std::vector<int> kinds;
+    for (const PresentEvent &e : Headless.events)
+        if (e.kind == PresentEvent::Death) kinds.push_back(e.a);
+    EXPECT_EQ(kinds, (std::vector<int>{MoveToTakeBack, QuitToTakeBack}));
 }
 
 }  // namespace

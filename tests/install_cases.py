@@ -22,7 +22,7 @@ SKIP_CODE = 77
 DATA = os.path.join("share", "games", "delvirk")
 LAUNCHER = os.path.join("bin", "delvirk")
 GAME = os.path.join("libexec", "delvirk", "delvirk")
-ICON_SIZES = (16, 32, 64, 128)
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
 
 class Failure(AssertionError):
@@ -59,8 +59,9 @@ def files_under(top):
 
 def shipped_data(build, source):
     """The data files the game ships, from the sources and the built game
-    directory: every screen of both sets, the data files and their manifest, the music list and
-    the tracks it names, the cover, the help text and the patch set."""
+    directory: every screen of both sets with the solutions kept for them, the data files and
+    their manifest, the music list and the tracks it names, the cover, the help text and the
+    patch set."""
     game = os.path.join(build, "game")
     names = {"help.txt", "cover.pcx", "cover.mid", "patches.dat", os.path.join("mids", "index"),
              os.path.join("dat", "manifest")}
@@ -68,6 +69,9 @@ def shipped_data(build, source):
         for name in os.listdir(os.path.join(source, "assets", "content", level)):
             if name.startswith("screen."):
                 names.add(os.path.join(level, name))
+        for name in os.listdir(os.path.join(source, "assets", "solutions", level)):
+            if name.startswith("path."):
+                names.add(os.path.join(level, "shipped", name))
     names.update(os.path.join("dat", n) for n in os.listdir(os.path.join(game, "dat")) if n.endswith(".dat"))
     names.update(os.path.join("mids", n) for n in os.listdir(os.path.join(game, "mids")) if n.endswith(".mid"))
     return names
@@ -158,6 +162,8 @@ def case_tree(a):
     expect("Exec=" + launcher in lines, "the desktop entry does not start %s: %s" % (launcher, lines))
     expect("Categories=Game;LogicGame;" in lines, "the desktop entry's categories: %s" % lines)
     expect("Icon=delvirk" in lines, "the desktop entry names no icon delvirk")
+    # The window's WM_CLASS is delvirk/Delvirk: the desktop ties the window to this entry.
+    expect("StartupWMClass=Delvirk" in lines, "the desktop entry names no StartupWMClass Delvirk")
 
     need("desktop-file-validate")
     r = run(["desktop-file-validate", entry])

@@ -129,7 +129,7 @@ elseif(REPLAY_CASE STREQUAL "playback")
 
 elseif(REPLAY_CASE STREQUAL "refused")
   write_screen(${WORK}/screen.1 0 "@ ")
-  foreach(code 12 18 23 82 83)
+  foreach(code 12 16 18 23 82 83)
     string(ASCII ${code} key)
     run(2 --keys "l${key}" screen.1)
     expect_match("${ERR}" "refused key ${code}")

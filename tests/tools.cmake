@@ -18,6 +18,10 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     COMMAND ${CMAKE_COMMAND} -DTOOLS_CASE=programs ${tool_args} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/tools-programs
             -P ${CMAKE_CURRENT_LIST_FILE})
   set_tests_properties(tools.programs PROPERTIES LABELS tools)
+  add_test(NAME tools.reorder
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tools_reorder_cases.py
+            ${CMAKE_SOURCE_DIR}/tools/report/reorder.py $<TARGET_FILE:delvirk-report>)
+  set_tests_properties(tools.reorder PROPERTIES LABELS tools)
 
   # The shipped sets: the checker finds nothing, and the planless players get
   # through no screen whose idea they would have to understand: no

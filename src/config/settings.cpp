@@ -13,11 +13,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 SettingsRecord Settings;
 char LevelDirectory[16] = "./screens";
 int SettingsFileUnreadable = 0;
 int CurrentScreen = 1;
+int DisplayQuestionPending = 0;
+char PlayedScreenFile[PlayedPathSize] = "";
+char PlayedSolutionFile[PlayedPathSize] = "";
+int LevelBeforePlayedFile = 1;
 char KeyLetters[5] = "kjhl";
 
 namespace {
@@ -146,4 +151,5 @@ void ask_display_mode(void) {
     int answer = console_read_char();  // -1 when standard input is closed: no
     library_rest(100);
     Settings.vga = answer == 'y' ? 1 : 2;
+    DisplayQuestionPending = answer == -1 && !isatty(STDIN_FILENO);
 }

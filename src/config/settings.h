@@ -26,6 +26,14 @@ extern char KeyLetters[5];  // up, down, left, right; "kjhl" by default (NEWKEYS
 // nullptr, or why not.
 const char *key_letters_problem(const char *letters);
 
+// A designer's screen file played with --play (empty: the level sets are
+// played), the file its solution is kept in, and the starting level the
+// settings file had, which such a session leaves as it was.
+enum { PlayedPathSize = 4096 };
+extern char PlayedScreenFile[PlayedPathSize];
+extern char PlayedSolutionFile[PlayedPathSize];
+extern int LevelBeforePlayedFile;
+
 #define SETTINGS_FILE_NAME "delvallg.ini"
 #define DELVIRK_VERSION "4.00"
 
@@ -46,5 +54,8 @@ extern int SettingsFileUnreadable;
 int write_settings(char reason[WriteReasonSize]);
 // LevelDirectory from the directory setting.
 void choose_level_directory(void);
-// The first-run question on the console; sets vga.
+// The first-run question on the console; sets vga. Without a terminal and
+// without an answer on standard input (a start from the desktop's menu) the
+// answer is the window's: DisplayQuestionPending is set, vga is 2 until then.
 void ask_display_mode(void);
+extern int DisplayQuestionPending;

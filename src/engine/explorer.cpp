@@ -128,6 +128,7 @@ void teleport(int x, int y, int tx, int ty) {
     set_cell(Game.arrivalX, Game.arrivalY, '@');
     add_score(20);
     show_score(Game.score);
+    if (!teleport_left()) mark_arrival_cell(-1, -1);
     draw_grid(ScreenGrid, CurrentScreen);
     Game.teleported = 1;
     Game.killed += settle_cell(tx, ty);

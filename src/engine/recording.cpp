@@ -36,7 +36,7 @@ namespace {
 // up, down, left, right, as recordings and solution files hold them
 const char CanonicalLetters[] = "kjhl";
 
-enum { FileNameSize = 256 };
+enum { FileNameSize = PlayedPathSize };
 
 int movement_index(const char *letters, char b) {
     for (int i = 0; i < 4; i++)
@@ -214,7 +214,10 @@ int complete_recording(int screenNumber, FileNotice *notice) {
 }
 
 void solution_file_name(char *buffer, int size, int n) {
-    snprintf(buffer, size, "%s/solu/path.%d", LevelDirectory, n);
+    if (PlayedScreenFile[0])
+        snprintf(buffer, size, "%s", PlayedSolutionFile);
+    else
+        snprintf(buffer, size, "%s/solu/path.%d", LevelDirectory, n);
 }
 
 int recording_writable(FileNotice *notice) {
@@ -274,6 +277,32 @@ int read_solution_file(const char *path, int ownFile, FileNotice *notice) {
     RecordBuffer[count] = EndMarker;
     RecordEnd = count;
     return count;
+}
+
+void shipped_solution_name(char *buffer, int size, int n) {
+    // A designer's own file has no shipped solution.
+    if (PlayedScreenFile[0])
+        snprintf(buffer, size, "%s", "");
+    else
+        snprintf(buffer, size, "%s/" SHIPPED_SOLUTION_FOLDER "/path.%d", LevelDirectory, n);
+}
+
+int shipped_solution_moves(int n) {
+    char name[FileNameSize];
+    shipped_solution_name(name, sizeof name, n);
+    return solution_moves(name);
+}
+
+int solution_moves(const char *path) {
+    FILE *f = path[0] ? open_regular_file(path) : nullptr;
+    if (!f) return -1;
+    // The moves are the movement letters up to the first end marker; spaces
+    // are waits, which use no move.
+    int moves = 0, c;
+    while ((c = fgetc(f)) != EOF && c != EndMarker)
+        if (c == 'k' || c == 'j' || c == 'h' || c == 'l') moves++;
+    fclose(f);
+    return moves;
 }
 
 int solution_file_size(int n) {

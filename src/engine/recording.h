@@ -151,5 +151,16 @@ int load_solution_bytes(const char *path, std::vector<char> *bytes);
 // The size in bytes of the screen's own solution file (held at INT_MAX); 0 when
 // there is none or it is not a regular file.
 int solution_file_size(int n);
+// The solutions shipped with the game, one per screen of each level set:
+// "<LevelDirectory>/shipped/path.<n>". They give the par, and a stuck player
+// can watch one.
+#define SHIPPED_SOLUTION_FOLDER "shipped"
+void shipped_solution_name(char *buffer, int size, int n);
+// The moves (movement letters up to the first end marker) of the solution file
+// at path; -1 when it cannot be opened.
+int solution_moves(const char *path);
+// The par of screen n: the moves (movement letters) of its shipped solution;
+// -1 when none is shipped.
+int shipped_solution_moves(int n);
 // The screen's own solution file name, "<LevelDirectory>/solu/path.<n>".
 void solution_file_name(char *buffer, int size, int n);

@@ -19,6 +19,7 @@ struct GameState : SavedExplorerState {
     int score = 0;                 // the running score; play_screen copies it in and out
     int scoreAtStart = 0;          // the score when this attempt began
     int movesLeft = -1;            // negative = unlimited
+    int movesMade = 0;             // moves used in this attempt, limited or not
     int targetX = 0, targetY = 0;  // the cell the current key aims at
     int killed = 0;                // sum of kill results; non-zero ends the attempt
     int teleported = 0;            // 1 from a teleport to the end of that turn
@@ -45,13 +46,16 @@ ScreenOutcome begin_attempt(int score, int moveLimit);
 // The last step of set-up, to which a restore also comes back: the whole display
 // for the attempt, the target on the explorer.
 void redraw_attempt(void);
+// Does the grid still hold a teleport?
+bool teleport_left(void);
 
 enum KeyResult { GotKey, PlaybackStopped, NoKey };
 // The turn's key, typed (drained, cursor keys as the movement letters, recorded)
 // or played back from RecordBuffer; PlaybackStopped when a typed key stops a
 // playback (the next turn reads it), NoKey when no key could be read.
 KeyResult next_key(int *key);
-// Uses one move: a limited count goes down by one, an unlimited one stays.
+// Uses one move: a limited count goes down by one, an unlimited one stays (and
+// the status shows the moves made instead).
 void use_move(void);
 // Is the key one of the four movement letters (KeyLetters)?
 bool is_letter(int key);

@@ -27,7 +27,9 @@ void (*MoveTurnHook)(int key) = nullptr;
 // A limited count goes down by one; an unlimited one (negative) stays as it is,
 // so that no number of moves can take it out of range.
 void use_move(void) {
+    Game.movesMade++;
     if (Game.movesLeft > 0) Game.movesLeft--;
+    if (Game.movesLeft < 0) show_moves_made(Game.movesMade);
 }
 
 bool is_letter(int key) {
@@ -92,13 +94,27 @@ ScreenOutcome begin_attempt(int score, int moveLimit) {
     Game.explorerX = Game.placedX;
     Game.explorerY = Game.placedY;
     Game.movesLeft = moveLimit < 1 ? -1 : moveLimit;
+    Game.movesMade = 0;
     return nullptr;
 }
 
+bool teleport_left(void) {
+    for (int r = 0; r < GridRows; r++)
+        for (int c = 0; c < GridCols; c++)
+            if (ScreenGrid[r][c] == 'T') return true;
+    return false;
+}
+
 void redraw_attempt(void) {
+    if (teleport_left())
+        mark_arrival_cell(Game.arrivalX, Game.arrivalY);
+    else
+        mark_arrival_cell(-1, -1);
     follow_target(Game.explorerX, Game.explorerY);
     redraw_screen(ScreenPicture{Game.movesLeft, CurrentScreen, Game.score, Game.diamondsCollected,
                                 Game.diamondsNeeded, PlaybackAvailable, ScreenGrid, ScreenName});
+    // Where a screen has no limit, the moves item counts the moves made.
+    if (Game.movesLeft < 0) show_moves_made(Game.movesMade);
     Game.targetX = Game.explorerX;
     Game.targetY = Game.explorerY;
     Game.teleported = 0;

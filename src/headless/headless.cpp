@@ -59,6 +59,7 @@ void present_show_diamonds(int collected, int needed) {
     log_event(PresentEvent::Diamonds, collected, needed);
 }
 void present_show_moves_left(int movesLeft) { log_event(PresentEvent::MovesLeft, movesLeft); }
+void present_show_moves_made(int movesMade) { log_event(PresentEvent::MovesMade, movesMade); }
 
 // Dialogs.
 void message_box(const char *text) {
@@ -69,15 +70,22 @@ void message_box(const char *text) {
     }
 }
 
-int death_screen(const char *cause) {
-    log_event(PresentEvent::Death, 0, 0, 0, cause);
+int yes_no_box(const char *line1, const char *line2) {
+    log_event(PresentEvent::Question, 0, 0, 0, (std::string(line1) + " " + line2).c_str());
+    if (!Headless.dialogsReadKeys) return Headless.yesNoAnswer;
+    return yes_no_answer();
+}
+
+int death_screen(const char *cause, int undo) {
+    log_event(PresentEvent::Death, undo, 0, 0, cause);
     if (Headless.deathBoxTakesTheNextKey) return read_key() == CtrlZKey ? 2 : 0;
     if (!Headless.dialogsReadKeys) return Headless.deathAnswer;
     return death_screen_answer();
 }
 
-void completion_screen(int kind) {
-    log_event(PresentEvent::Completion, kind);
+void completion_screen(int kind, int moves, int par) {
+    log_event(PresentEvent::Completion, kind, moves);
+    (void)par;
     if (Headless.dialogsReadKeys) completion_screen_wait();
 }
 
@@ -116,7 +124,7 @@ bool ask_save_solution_name(char *buffer) { return prompt(SAVE_SOLUTION_CAPTION,
 bool ask_load_solution_name(char *buffer) { return prompt(LOAD_SOLUTION_CAPTION, buffer); }
 
 // Options menu, help and about: nothing to show; the menu's effect is scripted.
-int options_menu(void) {
+int options_menu(const ScreenLists *) {
     log_event(PresentEvent::Options);
     if (Headless.optionsLevel) Settings.level = Headless.optionsLevel;
     return Headless.optionsReload;

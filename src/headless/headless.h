@@ -15,9 +15,11 @@ struct PresentEvent {
         Score,
         Diamonds,
         MovesLeft,
+        MovesMade,
         KeyBar,
         Redraw,
         Message,
+        Question,
         Death,
         Completion,
         Prompt,
@@ -48,6 +50,7 @@ struct HeadlessOptions {
     bool dialogsReadKeys = false;  // dialogs take a key through the platform layer
     std::string promptAnswer;      // what the file-name prompts return
     bool messagesToStderr = true;  // message boxes also print on stderr
+    int yesNoAnswer = 0;           // yes_no_box's answer when it reads no key
     int deathAnswer = 1;           // death_screen's answer when it reads no key
     // The replay tool's box: the next key answers it at once, Ctrl-Z taking
     // the end back and any other key (or none left) ending the attempt there.

@@ -344,6 +344,7 @@ bool key_has_own_meaning(int key) {
 bool key_touches_files(int key) {
     switch (key) {
     case KEY_LOAD_OWN_SOLUTION:
+    case KEY_SHOW_SHIPPED_SOLUTION:
     case KEY_LOAD_SOLUTION:
     case KEY_WRITE_RECORDING:
     case KEY_RESTORE:

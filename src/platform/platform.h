@@ -37,10 +37,11 @@ enum { SCAN_DELETE = 83 };
 // bytes a recording holds besides the movement letters (the wait and the end
 // marker, which is also a key that ends a playback).
 enum PlayKey {
-    KEY_LOAD_OWN_SOLUTION = 12,  // Ctrl-L
-    KEY_LOAD_SOLUTION = 18,      // Ctrl-R
-    KEY_WRITE_RECORDING = 23,    // Ctrl-W
-    KEY_UNDO = 26,               // Ctrl-Z
+    KEY_LOAD_OWN_SOLUTION = 12,      // Ctrl-L
+    KEY_SHOW_SHIPPED_SOLUTION = 16,  // Ctrl-P
+    KEY_LOAD_SOLUTION = 18,          // Ctrl-R
+    KEY_WRITE_RECORDING = 23,        // Ctrl-W
+    KEY_UNDO = 26,                   // Ctrl-Z
     KEY_RESTORE = 'R',
     KEY_SAVE = 'S',
     KEY_WAIT = ' ',
@@ -48,8 +49,8 @@ enum PlayKey {
 };
 // Keys no movement letter may be: S, R, the end marker and the wait.
 bool key_has_own_meaning(int key);
-// Keys that open a file-name prompt or read or write a file: Ctrl-L, Ctrl-R,
-// Ctrl-W, R and S.
+// Keys that open a file-name prompt or read or write a file: Ctrl-L, Ctrl-P,
+// Ctrl-R, Ctrl-W, R and S.
 bool key_touches_files(int key);
 
 // Is a key waiting? Does not take it.

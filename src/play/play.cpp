@@ -42,7 +42,7 @@ struct UndoTurn {
     int16_t key;                // as the turn's move got it (a key code below 512)
     uint16_t recordPos;         // the recording before the key (0 to RecordBufferSize)
     uint32_t attemptKeys : 31;  // keys of the attempt before it
-    uint32_t movesUsed : 1;     // what reading the key took from the moves left: 0 or 1
+    uint32_t movesUsed : 1;     // whether reading the key used a move (a movement letter): 0 or 1
 };
 static_assert(sizeof(UndoTurn) == 8, "a turn kept for undo is 8 bytes");
 struct UndoState {
@@ -67,9 +67,35 @@ void clear_undo(void) {
     Undo.endUndoable = false;
 }
 
+// F4 can be taken back too: the attempt it abandoned, kept whole (its undo
+// state and recording) for the attempt F4 starts, until that attempt makes its
+// first turn undoable past its start or anything else starts an attempt.
+struct RestartUndo {
+    bool pending = false;    // F4 pressed: the next attempt may take it back
+    bool available = false;  // this attempt began with F4 and nothing else since
+    int screen = 0;
+    UndoState undo;
+    std::string recording;
+    int recordPos = 0, recordEnd = 0, playbackAvailable = 0, attemptKeys = 0;
+};
+RestartUndo Restart;
+
+void keep_attempt_for_restart_undo(void) {
+    Restart.pending = PlayMode == KeyboardMode;
+    if (!Restart.pending) return;
+    Restart.screen = CurrentScreen;
+    Restart.undo = Undo;
+    Restart.recording.assign(RecordBuffer, RecordBufferSize);
+    Restart.recordPos = RecordPos;
+    Restart.recordEnd = RecordEnd;
+    Restart.playbackAvailable = PlaybackAvailable;
+    Restart.attemptKeys = AttemptKeys;
+}
+
 void set_undo_base(void) {
     take_snapshot(&Undo.base);
     clear_undo();
+    Restart.available = false;
 }
 
 // After a world turn: a copy of the world at every UndoMarkEvery-th turn.
@@ -79,22 +105,16 @@ void keep_undo_mark(void) {
     pack_world(&Undo.marks.back());
 }
 
-// Takes the last world turn back: the latest copy of the world before it, the
-// turns since played again with nothing drawn, paused or heard, then the whole
-// display drawn once. Returns 0, or -1 when there is no turn to take back.
-int take_back_turn(void) {
-    if (Undo.turns.empty()) return -1;
-    UndoTurn last = Undo.turns.back();
-    const size_t kept = Undo.turns.size() - 1;
-    // Copies made after the turns that stay are of a world that is taken back.
-    while (Undo.marks.size() * UndoMarkEvery > kept) Undo.marks.pop_back();
+// The world after every turn of Undo.turns: the latest copy of it, the turns
+// since played again with nothing drawn, paused or heard. Returns -1 (the
+// world as it was) without memory.
+int replay_undo_turns(void) {
     const int restored = Undo.marks.empty() ? restore_snapshot(Undo.base)
                                             : restore_packed_world(Undo.marks.back(), &Undo.scratch);
     if (restored != 0) {
         message_box("Not enough memory to take the move back.");
         return -1;
     }
-    Undo.turns.pop_back();
     void (*hook)(int) = MoveTurnHook;
     MoveTurnHook = nullptr;
     PresentationHeld = 1;
@@ -107,6 +127,51 @@ int take_back_turn(void) {
     }
     PresentationHeld = 0;
     MoveTurnHook = hook;
+    return 0;
+}
+
+// Ctrl-Z with no turn of this attempt left to take back, in an attempt that F4
+// started: the abandoned attempt comes back as it stood when F4 was pressed,
+// its own turns again undoable one by one.
+int take_back_restart(void) {
+    if (!Restart.available || Restart.screen != CurrentScreen) return -1;
+    UndoState current = Undo;
+    Undo = Restart.undo;
+    Undo.endUndoable = false;
+    if (replay_undo_turns() != 0) {
+        Undo = current;
+        return -1;
+    }
+    Restart.available = false;
+    memcpy(RecordBuffer, Restart.recording.data(), RecordBufferSize);
+    RecordPos = Restart.recordPos;
+    RecordEnd = Restart.recordEnd;
+    PlaybackAvailable = Restart.playbackAvailable;
+    AttemptKeys = Restart.attemptKeys;
+    redraw_attempt();
+    return 0;
+}
+
+// Takes the last world turn back: the latest copy of the world before it, the
+// turns since played again, then the whole display drawn once. Without a turn,
+// the F4 that started the attempt is taken back. Returns 0, or -1 when there
+// is nothing to take back.
+int take_back_turn(void) {
+    if (Undo.turns.empty()) return take_back_restart();
+    UndoTurn last = Undo.turns.back();
+    const size_t kept = Undo.turns.size() - 1;
+    // Copies made after the turns that stay are of a world that is taken back.
+    std::deque<PackedWorld> later;
+    while (Undo.marks.size() * UndoMarkEvery > kept) {
+        later.push_front(Undo.marks.back());
+        Undo.marks.pop_back();
+    }
+    Undo.turns.pop_back();
+    if (replay_undo_turns() != 0) {
+        Undo.turns.push_back(last);
+        for (const PackedWorld &m : later) Undo.marks.push_back(m);
+        return -1;
+    }
     RecordPos = RecordEnd = last.recordPos;
     AttemptKeys = last.attemptKeys;
     redraw_attempt();
@@ -135,6 +200,34 @@ const char *save_name(char *buffer, bool (*ask)(char *)) {
     return ask(buffer) ? buffer : nullptr;
 }
 
+// Ctrl-P: a stuck player may watch the solution shipped with the game, after
+// a box that says it gives the puzzle away. Like the player's own (Ctrl-L), it
+// is loaded for F5 only at the start of an attempt.
+void show_shipped_solution(void) {
+    if (RecordPos != 0) {
+        message_box("First press F4 to restart");
+        return;
+    }
+    if (shipped_solution_moves(CurrentScreen) < 0) {
+        message_box("No solution is shipped for this screen.");
+        return;
+    }
+    if (!yes_no_box("Watch the solution shipped with the game?", "It gives the puzzle away.")) return;
+    char name[256];
+    shipped_solution_name(name, sizeof name, CurrentScreen);
+    FileNotice notice;
+    if (read_solution_file(name, 0, &notice) >= 0) {
+        PlaybackAvailable = 1;
+        show_status_notice("Loaded: F5 plays it.");
+    } else {
+        show_notice(notice);
+    }
+    draw_key_bar(PlaybackAvailable);
+}
+
+#define PLAYBACK_RUNS_NOTICE "Playing back."
+#define PLAYBACK_ENDED_NOTICE "Playback ended."
+
 enum CommandResult { NotCommand, Handled, EndsAttempt };
 
 // The command keys, in the order they are tested. None gives the world a turn.
@@ -143,6 +236,7 @@ CommandResult command(int key) {
     case GKEY_F1: show_help(); return Handled;
     case GKEY_F2: show_about(); return Handled;
     case GKEY_F4:
+        keep_attempt_for_restart_undo();
         mark_restart();  // the end marker, when this attempt recorded or played a key
         Game.score = Game.scoreAtStart;
         set_jump(CurrentScreen);
@@ -168,14 +262,23 @@ CommandResult command(int key) {
             PlayMode = PlaybackMode;
             PlaybackAvailable = 0;
             draw_key_bar(PlaybackAvailable);
+            show_status_notice(PLAYBACK_RUNS_NOTICE);
         }
         return Handled;
-    case GKEY_F6:
-        if (!options_menu()) return Handled;
+    case GKEY_F6: {
+        ScreenLists screens;
+        list_screens("./easy", &screens.set[0]);
+        list_screens("./screens", &screens.set[1]);
+        const int result = options_menu(&screens);
+        if (!(result & OptionsReload)) {
+            if (result & OptionsRedraw) redraw_attempt();
+            return Handled;
+        }
         set_jump(Settings.level);
         // A level the set does not have starts screen 1 and its music instead.
         if (Settings.midi && screen_file_exists(Settings.level)) start_music(Settings.level);
         return EndsAttempt;
+    }
     case KEY_SAVE: save_game(CurrentScreen, Game.score, Settings.audio, Game.movesLeft); return Handled;
     case KEY_RESTORE: {
         SavedExplorerState restored;
@@ -199,12 +302,16 @@ CommandResult command(int key) {
         if (read_solution(0) >= 0) PlaybackAvailable = 1;
         draw_key_bar(PlaybackAvailable);
         return Handled;
-    case KEY_WRITE_RECORDING: write_solution(-1); return Handled;
+    case KEY_SHOW_SHIPPED_SOLUTION: show_shipped_solution(); return Handled;
+    case KEY_WRITE_RECORDING:
+        if (write_solution(-1) == 0) show_status_notice("Recording written.");
+        return Handled;
     default: return NotCommand;
     }
 }
 
 ScreenOutcome turns(void) {
+    bool keepNotice = false;
     for (;;) {
         if (Game.killed != 0) {
             // The end marker goes two keys back in keyboard mode; either way the
@@ -216,10 +323,18 @@ ScreenOutcome turns(void) {
         refresh_playfield();
         int key = 0;
         const int typed = PlayMode == KeyboardMode;
-        const int movesBefore = Game.movesLeft, recordPos = RecordPos, attemptKeys = AttemptKeys;
+        const int movesBefore = Game.movesMade, recordPos = RecordPos, attemptKeys = AttemptKeys;
         KeyResult got = next_key(&key);
-        clear_status_notice();  // a notice stays until the key after it
-        if (got == PlaybackStopped) continue;
+        // A notice stays until the key after it; the one of a running playback
+        // stays while it runs, and the key that takes over from a playback
+        // leaves its "ended" notice for one more key.
+        if (typed && !keepNotice) clear_status_notice();
+        keepNotice = false;
+        if (got == PlaybackStopped) {
+            show_status_notice(PLAYBACK_ENDED_NOTICE);
+            keepNotice = true;
+            continue;
+        }
         if (got == NoKey) {
             // No key could be read: go back to keyboard mode, so that the next turn
             // reads the keyboard, and give the world no turn.
@@ -228,6 +343,7 @@ ScreenOutcome turns(void) {
         }
         aim(key);
         CommandResult c = command(key);
+        if (!typed && PlayMode == KeyboardMode && c != EndsAttempt) show_status_notice(PLAYBACK_ENDED_NOTICE);
         if (c == EndsAttempt) return Game.causeText;
         if (c == Handled) continue;
         // Every key that gives the world a turn is in the recording, so that the
@@ -236,7 +352,9 @@ ScreenOutcome turns(void) {
         if (typed && !is_letter(key)) record_byte(KEY_WAIT);
         UndoTurn turn;
         turn.key = (int16_t)key;
-        turn.movesUsed = movesBefore != Game.movesLeft;
+        // A move is used (and played again as used) on any screen; only the
+        // moves left of a limited one count it down.
+        turn.movesUsed = movesBefore != Game.movesMade;
         turn.recordPos = (uint16_t)recordPos;
         turn.attemptKeys = (uint32_t)attemptKeys;
         Undo.turns.push_back(turn);
@@ -252,9 +370,13 @@ ScreenOutcome turns(void) {
 
 ScreenOutcome play_screen(int *score, int moveLimit) {
     clear_undo();
+    // Only the attempt right after an F4 can take that F4 back.
+    const bool afterRestart = Restart.pending;
+    Restart.pending = false;
     ScreenOutcome outcome = begin_attempt(*score, moveLimit);
     if (!outcome) {
         set_undo_base();
+        Restart.available = afterRestart && Restart.screen == CurrentScreen;
         redraw_attempt();
         outcome = turns();
     }
@@ -262,7 +384,28 @@ ScreenOutcome play_screen(int *score, int moveLimit) {
     return outcome;
 }
 
+void list_screens(const char *dir, std::vector<ScreenEntry> *out) {
+    for (int n = 1; n <= LastScreenNumber; n++) {
+        char path[256];
+        ScreenEntry e;
+        snprintf(path, sizeof path, "%s/screen.%d", dir, n);
+        if (read_screen_name(path, e.name) != 0) continue;
+        e.number = n;
+        snprintf(path, sizeof path, "%s/solu/path.%d", dir, n);
+        e.moves = solution_moves(path);
+        e.solved = e.moves >= 0;
+        snprintf(path, sizeof path, "%s/" SHIPPED_SOLUTION_FOLDER "/path.%d", dir, n);
+        e.par = solution_moves(path);
+        out->push_back(e);
+    }
+}
+
 int end_can_be_taken_back(void) { return Undo.endUndoable ? 1 : 0; }
+
+int end_undo_kind(void) {
+    if (!Undo.endUndoable) return NothingToTakeBack;
+    return Undo.endWasQuit ? QuitToTakeBack : MoveToTakeBack;
+}
 
 ScreenOutcome take_back_end(int *score) {
     if (!Undo.endUndoable) return Game.causeText;
@@ -287,7 +430,7 @@ ScreenOutcome take_back_end(int *score) {
 int answer_end_boxes(ScreenOutcome *outcome, int *score, bool played) {
     for (;;) {
         if (*outcome == nullptr || (*outcome)[0] == '~') return 0;
-        int answer = death_screen(*outcome);
+        int answer = death_screen(*outcome, played ? end_undo_kind() : NothingToTakeBack);
         if (answer == 1) return 1;
         if (answer != 2 || !played || !end_can_be_taken_back()) return 0;
         *outcome = take_back_end(score);
@@ -300,7 +443,7 @@ void finish_completion(int screenNumber) {
     if (notice.channel != FileNotice::None)
         show_notice(notice);
     else
-        completion_screen(kind);
+        completion_screen(kind, Game.movesMade, shipped_solution_moves(screenNumber));
     // After the last screen of the set the game goes on at its first screen, with
     // that screen's music.
     Settings.level = screen_file_exists(screenNumber + 1) ? screenNumber + 1 : 1;

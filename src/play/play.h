@@ -5,6 +5,9 @@
 // the game and the headless build run the same loop, each with its own
 // presentation behind present/present.h.
 #pragma once
+#include <vector>
+
+#include "present/present.h"
 #include "engine/state.h"
 #include "screen/notice.h"
 
@@ -13,10 +16,18 @@
 // comes back as the score at the end; a restored game can change CurrentScreen.
 ScreenOutcome play_screen(int *score, int moveLimit);
 
+// The screens of the level set in dir (numbered 1 to LastScreenNumber, with a
+// file), for the options menu's list and the end of a set: each with its name,
+// whether the player's solution exists and its moves, and the par.
+enum { LastScreenNumber = 999 };
+void list_screens(const char *dir, std::vector<ScreenEntry> *out);
+
 // Ctrl-Z on the box that ended an attempt of keyboard play (a death, or ESC):
 // can the last turn be taken back? take_back_end does it and plays on from
 // there, with the outcome and score as play_screen gives them.
 int end_can_be_taken_back(void);
+// What that Ctrl-Z would take back, as the death box tells it (a DeathUndo).
+int end_undo_kind(void);
 ScreenOutcome take_back_end(int *score);
 
 // The box that ends an attempt, with what Ctrl-Z on it does: a death or a quit

@@ -11,6 +11,8 @@
 // answer, the placeholder of an unnamed screen, a screen's background tile and
 // the text field. So the two presentations differ only in what they draw.
 #pragma once
+#include <vector>
+
 #include "platform/platform.h"
 #include "screen/grid.h"
 
@@ -33,6 +35,11 @@ struct PlayView {
     int targetX = 0, targetY = 0;
     int playbackAvailable = 0;
     const char (*grid)[GridRowBytes] = nullptr;
+    // The arrival cell of the screen's teleports while a teleport is left
+    // (-1, -1: none), which the playfield marks faintly while it is empty, so
+    // that a player sees where a teleport leads; for the rules it stays an
+    // empty cell.
+    int arrivalX = -1, arrivalY = -1;
 };
 const PlayView &play_view(void);
 
@@ -57,6 +64,9 @@ void draw_grid(const char (*grid)[GridRowBytes], int screenNumber);
 void refresh_playfield(void);
 // The cell the zoomed window follows.
 void follow_target(int x, int y);
+// The teleports' arrival cell to mark (-1, -1: none); the next drawing of
+// that cell shows it.
+void mark_arrival_cell(int x, int y);
 void draw_key_bar(int playbackAvailable);
 // Rebuilds the whole display for a screen that starts or was restored.
 void redraw_screen(const ScreenPicture &picture);
@@ -64,6 +74,8 @@ void show_score(int score);
 // The diamonds line; the exit shows open once collected reaches needed.
 void show_diamonds(int collected, int needed);
 void show_moves_left(int movesLeft);
+// On a screen without a move limit the moves item counts up: "%4d moves made".
+void show_moves_made(int movesMade);
 // Plays sound effect n once. Callers raise effects only while the audio
 // setting is on; play_sound itself does not test it.
 void play_sound(int n);
@@ -80,6 +92,7 @@ void present_redraw_screen(const ScreenPicture &picture);
 void present_show_score(int score);
 void present_show_diamonds(int collected, int needed);
 void present_show_moves_left(int movesLeft);
+void present_show_moves_made(int movesMade);
 void present_play_sound(int n);
 
 // --- the rest of the display [each presentation] ------------------------------
@@ -94,9 +107,15 @@ void show_screen_line(int screenNumber, char *name);
 enum { PromptNameMax = 40 };
 
 void message_box(const char *text);
+// A question box: the two lines, then "Press Y for yes, any other key for no.";
+// returns 1 for y or Y, 0 for any other key.
+int yes_no_box(const char *line1, const char *line2);
+// What Ctrl-Z on the death box takes back, which its extra line tells the
+// player: nothing (no line), the fatal move, or the ESC that quit.
+enum DeathUndo { NothingToTakeBack = 0, MoveToTakeBack = 1, QuitToTakeBack = 2 };
 // Returns 1 when the player pressed ESC (leave the game), 2 for Ctrl-Z (take the
 // fatal move back), 0 for any other key.
-int death_screen(const char *cause);
+int death_screen(const char *cause, int undo = NothingToTakeBack);
 // What the completion box says about the screen's solution file: a first or a
 // better solution stored, the kept one stays, the recording was too long to be
 // stored (it would not replay the completion), or its keys do not complete the
@@ -108,7 +127,9 @@ enum CompletionKind {
     SolutionTooLong = 3,
     SolutionNotFromStart = 4
 };
-void completion_screen(int kind);
+// Its last line gives the moves the player took and the par, the length of
+// the solution shipped with the game (par < 0: none shipped; moves < 0: no line).
+void completion_screen(int kind, int moves = -1, int par = -1);
 void show_prompt_label(const char *text);
 // A short notice ("Game saved.", "Read in N moves.") beside the screen line,
 // where both views leave it in sight; it stays until the next key, after which
@@ -136,9 +157,27 @@ bool ask_load_solution_name(char *buffer);
 
 void show_help(void);   // F1
 void show_about(void);  // F2
-// F6. Returns 1 when the level set or the starting level changed, so that the
-// turn loop starts the screen the settings now name; else 0.
-int options_menu(void);
+// One screen of a level set as the options menu's list shows it.
+struct ScreenEntry {
+    int number = 0;
+    char name[ScreenNameSize] = {0};
+    bool solved = false;  // the player's solution file exists
+    int moves = -1;       // the moves of that solution; -1 none
+    int par = -1;         // the moves of the solution shipped with the game; -1 none
+};
+// The screens that exist in each level set: [0] training, [1] standard.
+struct ScreenLists {
+    std::vector<ScreenEntry> set[2];
+};
+// What closing the options menu asks of the turn loop.
+enum OptionsResult {
+    OptionsReload = 1,  // the level set or the starting level changed (or a screen
+                        // was chosen from the list): start the screen the settings name
+    OptionsRedraw = 2,  // the display mode or the window changed: draw the attempt again
+};
+// F6, with the screens of both sets for its list (nullptr: no list). Returns
+// the OptionsResult bits.
+int options_menu(const ScreenLists *screens = nullptr);
 
 // --- sound [each presentation] --------------------------------------------------
 
@@ -184,6 +223,13 @@ void dialog_wait_key(void);
 // A message box's wait: keys typed before the box appeared are dropped, so they
 // cannot close it, then one whole key closes it.
 void message_box_wait(void);
+// The question box's answer: keys typed before it are dropped, then one whole
+// key answers, 1 for y or Y.
+int yes_no_answer(void);
+// The death box's line for a DeathUndo; nullptr for NothingToTakeBack.
+const char *death_undo_line(int undo);
+// The completion box's moves line ("You took 34 moves; par is 30."), into text.
+void completion_moves_line(char *text, int size, int moves, int par);
 // The death screen's answer: keys typed in the first half second are dropped,
 // then the next key is read; 1 for ESC (leave the game), 2 for Ctrl-Z (take
 // the last move back), else 0.

@@ -5,6 +5,7 @@
 // Owns PresentationHeld, FullView, StatusNoticeShown and the PlayView.
 #include "present/present.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -78,6 +79,15 @@ void show_moves_left(int movesLeft) {
     if (!PresentationHeld) present_show_moves_left(movesLeft);
 }
 
+void show_moves_made(int movesMade) {
+    if (!PresentationHeld) present_show_moves_made(movesMade);
+}
+
+void mark_arrival_cell(int x, int y) {
+    View.arrivalX = x;
+    View.arrivalY = y;
+}
+
 void play_sound(int n) {
     if (!PresentationHeld) present_play_sound(n);
 }
@@ -110,6 +120,13 @@ void dialog_wait_key(void) {
 void message_box_wait(void) {
     drain_keys();
     dialog_wait_key();
+}
+
+int yes_no_answer(void) {
+    drain_keys();
+    int b = read_key_byte();
+    if (b == 0) read_key_byte();
+    return b == 'y' || b == 'Y';
 }
 
 int death_screen_answer(void) {
@@ -161,4 +178,20 @@ TextFieldStep text_field_step(char *buffer, int *count, int max) {
     buffer[(*count)++] = (char)key;
     buffer[*count] = 0;
     return FieldChanged;
+}
+
+const char *death_undo_line(int undo) {
+    switch (undo) {
+    case MoveToTakeBack: return "Ctrl-Z takes the move back.";
+    case QuitToTakeBack: return "Ctrl-Z takes the ESC back.";
+    default: return nullptr;
+    }
+}
+
+void completion_moves_line(char *text, int size, int moves, int par) {
+    const char *unit = moves == 1 ? "move" : "moves";
+    if (par >= 0)
+        snprintf(text, (size_t)size, "You took %d %s; par is %d.", moves, unit, par);
+    else
+        snprintf(text, (size_t)size, "You took %d %s.", moves, unit);
 }

@@ -66,15 +66,29 @@ void read_screen_from(FILE *f, int *moveLimit) {
 
 }  // namespace
 
+namespace {
+
+// The file of screen n: the level directory's, or a designer's file played
+// alone, which is screen 1 of a set of one.
+bool screen_path(int screenNumber, char *path, int size) {
+    if (PlayedScreenFile[0]) {
+        snprintf(path, (size_t)size, "%s", PlayedScreenFile);
+        return screenNumber == 1;
+    }
+    snprintf(path, (size_t)size, "%s/screen.%d", LevelDirectory, screenNumber);
+    return true;
+}
+
+}  // namespace
+
 bool screen_file_exists(int screenNumber) {
-    char path[64];
-    snprintf(path, sizeof path, "%s/screen.%d", LevelDirectory, screenNumber);
-    return is_nonempty_regular_file(path);
+    char path[PlayedPathSize];
+    return screen_path(screenNumber, path, sizeof path) && is_nonempty_regular_file(path);
 }
 
 int load_screen_file(int screenNumber, int *moveLimit, FileNotice *notice) {
-    char path[64];
-    snprintf(path, sizeof path, "%s/screen.%d", LevelDirectory, screenNumber);
+    char path[PlayedPathSize];
+    if (!screen_path(screenNumber, path, sizeof path)) path[0] = 0;
     // A screen that cannot be read as one (empty, a directory, a FIFO, a
     // device) is a screen that is not there: the sequence then goes back to
     // screen 1, instead of playing an empty field that kills on every key.
@@ -84,6 +98,17 @@ int load_screen_file(int screenNumber, int *moveLimit, FileNotice *notice) {
         return -1;
     }
     read_screen_from(f, moveLimit);
+    fclose(f);
+    return 0;
+}
+
+int read_screen_name(const char *path, char *name) {
+    name[0] = 0;
+    FILE *f = is_nonempty_regular_file(path) ? open_regular_file(path) : nullptr;
+    if (f == nullptr) return -1;
+    char row[GridRowBytes];
+    for (int r = 0; r < GridRows; r++) read_row(f, row);
+    text_read_line(f, name, ScreenNameMax + 1);
     fclose(f);
     return 0;
 }

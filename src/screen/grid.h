@@ -30,5 +30,8 @@ int load_screen_file(int screenNumber, int *moveLimit, FileNotice *notice);
 // Reads the screen file at path, of any name, the same way. Returns 0, or -1
 // when it cannot be opened (no notice; nothing changes then).
 int load_screen_path(const char *path, int *moveLimit);
+// The name line of the screen file at path (with its line end, as read) into
+// name (ScreenNameSize bytes); -1 (name empty) when it cannot be opened.
+int read_screen_name(const char *path, char *name);
 // Is there a file for screen n in the level directory that the reader can open?
 bool screen_file_exists(int screenNumber);

@@ -27,6 +27,13 @@ int main(int argc, char **argv) {
     // and its answer thrown away.
     if (start_library() != 0) return 1;
     read_settings();
+    if (PlayedScreenFile[0]) {
+        // The designer's file is screen 1 of a set of one; the settings file
+        // keeps its own starting level.
+        LevelBeforePlayedFile = Settings.level;
+        keep_level_of(&LevelBeforePlayedFile);
+        Settings.level = CurrentScreen = 1;
+    }
     read_music_list();
 
     show_title();

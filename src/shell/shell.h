@@ -15,15 +15,21 @@ extern ScreenSequenceState Sequence;
 #define MISSING_SCREEN_CAUSE "a non-existant screen"
 
 // Acts on the first option of the command line: -v prints the banner and gives
-// 0, any other option prints the usage line and gives 1. Returns -1 when there is
+// 0, --help the help text and 0, --play FILE [--solution PATH] keeps the file to
+// play alone and gives -1 (or 1 with a line saying why it cannot be played),
+// any other option prints the usage line and gives 1. Returns -1 when there is
 // no option and the game goes on.
 int handle_command_line(int argc, char **argv);
+void print_help(const char *program);
 void print_version_banner(void);
 
 // KeyLetters from the NEWKEYS value (nullptr when unset): exactly four
 // characters, else "kjhl" (with one console line when NEWKEYS was set).
 void take_key_letters(const char *newKeys);
 
+// The screens of the level set and how many of them have a solution file of
+// the player's.
+void count_solved_screens(int *screens, int *solved);
 // Removes what killed writes left behind (their hidden temporary files) where
 // the game writes: the game directory, both solution folders and the folder of
 // SAVENAME.

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <initializer_list>
 
 #include "platform/platform.h"
 #include "ui/display.h"
@@ -194,38 +195,75 @@ static void run_message_box(const char *text, int early) {
 
 void message_box(const char *text) { run_message_box(text, 0); }
 
+// The question box: the message box's, one line taller, as wide as its lines need.
+const char YesNoHint[] = "Press Y for yes, any other key for no.";
+
+static Box yes_no_rect(const char *line1, const char *line2) {
+    Box b = message_rect(0);
+    for (const char *line : {line1, line2, YesNoHint}) {
+        const int right = 120 / ScaleFactor + text_length(game_font(), line) + 20 / ScaleFactor;
+        if (right > b.right) b.right = right < screen->w - 1 ? right : screen->w - 1;
+    }
+    b.bottom = 375 / ScaleFactor;
+    return b;
+}
+
+void draw_yes_no_box(const char *line1, const char *line2) {
+    fill(yes_no_rect(line1, line2), BoxColour);
+    text_mode(-1);
+    FONT *f = game_font();
+    text_at(f, line1, 120, 315);
+    text_at(f, line2, 120, 330);
+    text_at(f, YesNoHint, 120, 350);
+}
+
+int yes_no_box(const char *line1, const char *line2) {
+    draw_yes_no_box(line1, line2);
+    int answer = yes_no_answer();
+    fill(yes_no_rect(line1, line2), 0);
+    text_mode(1);
+    return answer;
+}
+
 void early_message_box(const char *text) { run_message_box(text, 1); }
 
-void draw_death_box(const char *cause) {
+void draw_death_box(const char *cause, int undo) {
     char line[80];
     snprintf(line, sizeof line, "Killed by %s", cause);
     fill(death_rect(), BoxColour);
     text_mode(-1);
     FONT *f = game_font();
     text_at(f, line, 310, 390);
+    if (const char *back = death_undo_line(undo)) text_at(f, back, 310, 405);
     text_at(f, "Press any key to continue.", 310, 420);
     text_at(f, "ESC key exits the game.", 310, 435);
 }
 
-int death_screen(const char *cause) {
-    draw_death_box(cause);
+int death_screen(const char *cause, int undo) {
+    draw_death_box(cause, undo);
     text_mode(1);
     int answer = death_screen_answer();
     fill(death_rect(), 0);
     return answer;
 }
 
-void draw_completion_box(int kind) {
+void draw_completion_box(int kind, int moves, int par) {
     fill(completion_rect(), BoxColour);
     text_mode(-1);
     const char *const *lines =
         CompletionLines[kind >= FirstSolution && kind <= SolutionNotFromStart ? kind : BetterSolution];
-    for (int i = 0; i < 4 && lines[i]; i++)
+    int i = 0;
+    for (; i < 4 && lines[i]; i++)
         textout(screen, game_font(), lines[i], 205 / ScaleFactor, (350 + 15 * i) / ScaleFactor, TextColour);
+    if (moves >= 0) {
+        char line[64];
+        completion_moves_line(line, sizeof line, moves, par);
+        textout(screen, game_font(), line, 205 / ScaleFactor, (350 + 15 * i) / ScaleFactor, TextColour);
+    }
 }
 
-void completion_screen(int kind) {
-    draw_completion_box(kind);
+void completion_screen(int kind, int moves, int par) {
+    draw_completion_box(kind, moves, par);
     text_mode(0);
     completion_screen_wait();
     fill(completion_rect(), 0);

@@ -12,5 +12,6 @@ bool read_text_field(char *buffer, int max, int x, int y, int colour);
 // The pictures the boxes show while they wait for their key; the boxes draw
 // them, wait, and clear them again.
 void draw_message_box(const char *text, int early);
-void draw_death_box(const char *cause);
-void draw_completion_box(int kind);
+void draw_yes_no_box(const char *line1, const char *line2);
+void draw_death_box(const char *cause, int undo = NothingToTakeBack);
+void draw_completion_box(int kind, int moves = -1, int par = -1);

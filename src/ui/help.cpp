@@ -27,7 +27,7 @@ const char *const AboutLines[AboutLineCount] = {
     "Its pictures, sounds and music",
     "are all made from text sources.",
     " ",
-    "Ctrl-Z takes back a move.",
+    "Stuck? Ctrl-P shows the solution.",
 };
 
 namespace {
@@ -182,15 +182,22 @@ void show_help_lines(FILE *file, int start, int count) {
 }
 
 void show_help_page(FILE *file, int page) {
-    // Page 1 has the legend above its 15 lines; pages 2-5 hold 21 lines and page
-    // 6 the last 10, so that 109 lines of the file are shown in all.
+    // Page 1 has the legend above its 15 lines; every later page holds 21, and
+    // the pages go on until the whole file has been shown.
     if (page == 1) {
         draw_legend();
         show_help_lines(file, 120, 15);
         return;
     }
     fill_help_box(26);
-    show_help_lines(file, 20, page == 6 ? 10 : 21);
+    show_help_lines(file, 20, 21);
+}
+
+bool help_file_ended(FILE *file) {
+    int c = fgetc(file);
+    if (c == EOF) return true;
+    ungetc(c, file);
+    return false;
 }
 
 void show_help(void) {
@@ -202,10 +209,12 @@ void show_help(void) {
         textout(screen, GameFont, "help.txt not found", 60 / ScaleFactor, 150 / ScaleFactor, 4);
         wait_dialog_key();
     } else {
-        // ESC leaves after any page; on the last page every key leaves.
-        for (int page = 1; page <= 6; page++) {
+        // ESC leaves after any page; on the last page every key leaves. A
+        // short file still shows six pages; a long one as many as it fills.
+        for (int page = 1;; page++) {
             show_help_page(file, page);
             if (wait_dialog_key() == GKEY_ESC) break;
+            if (page >= HelpPagesAtLeast && help_file_ended(file)) break;
         }
         fclose(file);
     }

@@ -39,8 +39,10 @@ void draw_legend_symbol(int x, int y, char symbol);
 // before the offset of 30), then the continue hint. A null file draws no lines.
 void show_help_lines(FILE *file, int start, int count);
 
-// Draws page 1..6 of the help from the open file (a null file: no lines).
+// Draws page 1, 2, ... of the help from the open file (a null file: no lines);
+// show_help goes on past page 6 while the file has lines left.
 void show_help_page(FILE *file, int page);
 
+enum { HelpPagesAtLeast = 6 };
 enum { AboutLineCount = 10 };
 extern const char *const AboutLines[AboutLineCount];

@@ -5,6 +5,7 @@
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 #include <allegro/platform/aintunix.h>
+#include <initializer_list>
 
 #include "platform/platform.h"
 #include "ui/window.h"
@@ -71,11 +72,55 @@ void handle_window_events(void) {
     _unix_bg_man->enable_interrupts();
 }
 
+// Alt+Enter is F11 by the time it reaches the buffer: the Alt key is down when
+// the library takes the Enter from the X server, but may well be up again when
+// the game reads it.
+int alt_enter_is_f11(int key) {
+    if ((key >> 8) == KEY_ENTER && (key_shifts & KB_ALT_FLAG)) return KEY_F11 << 8;
+    return key;
+}
+
+// A window manager that changes the window's size and focus may take the
+// release of the Alt of Alt+Enter for itself; the library would then go on
+// reading every key as Alt and a letter. The modifiers are let go after the
+// switch, as they are when the window loses the focus.
+void release_modifiers(void) {
+    for (int k : {KEY_ALT, KEY_ALTGR, KEY_LCONTROL, KEY_RCONTROL, KEY_LSHIFT, KEY_RSHIFT})
+        if (key[k]) _handle_key_release(k);
+    const int held = KB_ALT_FLAG | KB_CTRL_FLAG | KB_SHIFT_FLAG;
+    _key_shifts &= ~held;
+    key_shifts &= ~held;
+}
+
+// A key taken from the library to see whether it is F11, kept for the read
+// that follows; -1 none.
+int heldKey = -1;
+
+// F11 (and Alt+Enter) switch the full-screen window wherever the game waits for
+// a key, a dialog's included; they are never a key of the game. They are
+// acted on where the platform asks whether a key is waiting, so that its wait
+// goes on answering the close button and signals meanwhile.
 int library_key_pressed(void) {
     handle_window_events();
-    return keypressed() ? 1 : 0;
+    while (heldKey < 0 && keypressed()) {
+        int k = readkey();
+        if ((k >> 8) != KEY_F11) {
+            heldKey = k;
+            break;
+        }
+        toggle_fullscreen();
+        release_modifiers();
+        show_window_now();
+    }
+    return heldKey >= 0 ? 1 : 0;
 }
-int library_read_key(void) { return translate_library_key(readkey()); }
+
+int library_read_key(void) {
+    while (!library_key_pressed()) rest(1);
+    int k = heldKey;
+    heldKey = -1;
+    return translate_library_key(k);
+}
 void library_pause(int ms) { rest(ms); }
 
 // The picture reaches the window before the game blocks, and is sent to the X
@@ -87,7 +132,10 @@ const KeyboardDevice LibraryKeyboard = {library_key_pressed, library_read_key, l
 
 }  // namespace
 
-void use_library_keyboard(void) { platform_use_device(&LibraryKeyboard); }
+void use_library_keyboard(void) {
+    keyboard_callback = alt_enter_is_f11;
+    platform_use_device(&LibraryKeyboard);
+}
 
 void show_window_now(void) {
     show_picture();

@@ -18,6 +18,16 @@ namespace {
 
 int BackgroundTile = FirstTileObject + 1;  // set by draw_grid for its screen
 
+enum { ArrivalMarkColour = 22 };
+
+// Eight dots on a ring inside the cell: enough to find the spot, faint enough
+// to read as a mark on the floor and not as an object.
+void draw_arrival_mark(int x, int y) {
+    const int c = CellSize / 2, r = CellSize / 4 + 1, d = (r * 7 + 5) / 10;
+    const int dots[8][2] = {{r, 0}, {-r, 0}, {0, r}, {0, -r}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    for (const auto &p : dots) putpixel(PlayfieldBitmap, x + c + p[0], y + c + p[1], ArrivalMarkColour);
+}
+
 enum { EmptyCellObject = 6 };
 
 // Each view copies only the cells drawn since the last refresh: an animation
@@ -158,6 +168,8 @@ void present_draw_cell(int row, int column, char symbol) {
     default: draw_sprite_vh_flip(PlayfieldBitmap, tile, x, y); break;
     }
 
+    if (symbol == ' ' && column == play_view().arrivalX && row == play_view().arrivalY)
+        draw_arrival_mark(x, y);
     int object = symbol_sprite(symbol);
     // The exit shows open once every diamond is taken, so the player sees it.
     if (symbol == 'X' && play_view().exitOpen) object = OpenExitObject;

@@ -16,6 +16,7 @@
 #include "ui/display.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
+#include "ui/xwindow.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -77,6 +78,9 @@ int set_window_mode(int vga) {
 // table, which under a UTF-8 locale costs a player 20-35 ms more at every start;
 // the game reads plain keys and never composes characters.
 void install_keyboard_fast(void) {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
     const char *old = getenv("LC_ALL");
     std::string saved = old ? old : "";
     setenv("LC_ALL", "C", 1);
@@ -131,6 +135,8 @@ int start_library(void) {
         return -1;
     }
     libraryStarted = true;
+    name_game_window();
+    read_window_choices();
     install_timer();
     // The MIDI patch set is set through the library's configuration data so
     // that no allegro.cfg is written at exit.
@@ -151,8 +157,46 @@ int start_library(void) {
     return 0;
 }
 
+namespace {
+
+// The first-run question for a player without a terminal, in the first window
+// and in the library's own font (the game's is not loaded yet): y chooses
+// 640 x 480, any other key 320 x 240, as on the console.
+void ask_display_mode_in_window(void) {
+    clear_to_color(screen, 0);
+    PALETTE palette;
+    for (int i = 0; i < 256; i++) palette[i].r = palette[i].g = palette[i].b = (unsigned char)(i ? 63 : 0);
+    set_palette_range(palette, 0, 255, FALSE);
+    static const char *const Lines[] = {
+        "Delvirk draws its picture at",     "640 x 480 or at 320 x 240.",   "",
+        "Press Y for 640 x 480,",           "any other key for 320 x 240.", "",
+        "(F6, display, changes it later.)",
+    };
+    int y = 70;
+    for (const char *line : Lines) {
+        textout_ex(screen, font, line, 24, y, 255, -1);
+        y += 14;
+    }
+    drain_keys();
+    int key = read_key();
+    Settings.vga = key == 'y' || key == 'Y' ? 1 : 2;
+    DisplayQuestionPending = 0;
+    clear_to_color(screen, 0);
+}
+
+}  // namespace
+
 void show_title(void) {
     set_window_title("Delvirk");
+    if (DisplayQuestionPending) {
+        if (open_picture_window(320, 240, window_scale_for(640, 480) * 2) != 0) {
+            console_err("Delvirk cannot open its window: %s\n", allegro_error);
+            exit(1);
+        }
+        install_keyboard_fast();
+        use_library_keyboard();
+        ask_display_mode_in_window();
+    }
     // The cover fills the window the game will play in, so the window keeps its
     // size after the cover; a scale forced to 1 keeps the cover's own 320 x 240.
     int coverScale =
@@ -213,6 +257,23 @@ void set_game_display(void) {
     }
 }
 
+void switch_display_mode(int vga) {
+    const int old = ScaleFactor;
+    for (int attempt = 0; attempt < 2; attempt++) {
+        const int mode = attempt == 0 ? vga : old;
+        if (set_window_mode(mode) != 0) {
+            console_err("Delvirk cannot open its window: %s\n", allegro_error);
+            leave_game();
+        }
+        ScaleFactor = Settings.vga = mode;
+        CellSize = mode == 2 ? 8 : 16;
+        if (load_sprites(Settings.sprite) == 0 || mode == old) break;
+    }
+    GameFont = (FONT *)FontData[ScaleFactor == 2 ? 1 : 0].dat;
+    set_palette_range((RGB *)SpriteData[PaletteObject].dat, 0, 255, FALSE);
+    clear_to_color(screen, 0);
+}
+
 void print_closing_line(void) {
     console_out("Thank you for playing Delvirk, from the Delvirk developers.\n");
 }
@@ -225,17 +286,20 @@ const int *LevelPlayed = nullptr;
 // start's level), text mode is back, the closing line is printed, status 0.
 // dialogs: a failed settings write is shown in the window too (the player
 // leaving by ESC or the close button); a signal leaves without waiting on it.
+void report_unsaved(const char *file, const char *reason, bool dialogs) {
+    char text[WriteReasonSize + 64];
+    snprintf(text, sizeof text, "Settings not saved in %s: %s", file, reason);
+    console_err("%s\n", text);
+    if (dialogs && windowOpen) message_box(text);
+}
+
 [[noreturn]] void leave(bool dialogs) {
     platform_set_close_handler(nullptr);
     platform_set_signal_handler(nullptr);
     if (LevelPlayed) Settings.level = *LevelPlayed;
     char reason[WriteReasonSize];
-    if (write_settings(reason) != 0) {
-        char text[WriteReasonSize + 64];
-        snprintf(text, sizeof text, "Settings not saved in %s: %s", SETTINGS_FILE_NAME, reason);
-        console_err("%s\n", text);
-        if (dialogs && windowOpen) message_box(text);
-    }
+    if (write_settings(reason) != 0) report_unsaved(SETTINGS_FILE_NAME, reason, dialogs);
+    if (write_window_choices(reason) != 0) report_unsaved(WINDOW_CHOICES_FILE, reason, dialogs);
     if (libraryStarted) {
         set_text_mode();
         // No voice may be playing from a sample or a track that is freed below.
@@ -257,6 +321,8 @@ int display_lost(struct _XDisplay *) {
     char reason[WriteReasonSize];
     if (write_settings(reason) != 0)
         console_err("Settings not saved in %s: %s\n", SETTINGS_FILE_NAME, reason);
+    if (write_window_choices(reason) != 0)
+        console_err("Settings not saved in %s: %s\n", WINDOW_CHOICES_FILE, reason);
     console_err("Delvirk lost its display.\n");
     print_closing_line();
     fflush(stdout);

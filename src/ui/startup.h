@@ -11,6 +11,10 @@ void show_title(void);
 // The game display: 640 x 480 when vga is 1, falling back to 320 x 240 (vga 2).
 void set_game_display(void);
 
+// The options menu's display item: the game display in the other mode at once
+// (its window, font and sprites); the caller draws the attempt again. A mode
+// whose sprites cannot be loaded leaves the old one (after the loader's box).
+void switch_display_mode(int vga);
 // The closing line printed when the game ends.
 void print_closing_line(void);
 // The screen whose number every way out of the game writes as the next start's

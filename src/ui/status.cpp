@@ -116,3 +116,9 @@ void present_show_moves_left(int movesLeft) {
         snprintf(text, sizeof text, "%4d moves left   ", movesLeft);
     status_text(text, 320, 460);
 }
+
+void present_show_moves_made(int movesMade) {
+    char text[32];
+    snprintf(text, sizeof text, "%4d %s made   ", movesMade, movesMade == 1 ? "move " : "moves");
+    status_text(text, 320, 460);
+}

@@ -9,22 +9,50 @@
 #pragma once
 #include <allegro.h>
 
+#include "platform/atomic_file.h"
+
+// The player's window choices, kept between starts in display.ini beside
+// delvallg.ini (whose reader would take any line it does not know for vga):
+// the scale (0 automatic, else 1 to MaxWindowScale, held to what fits) and the
+// borderless full-screen window (F11 or Alt+Enter).
+struct WindowChoices {
+    int scale = 0;
+    bool fullscreen = false;
+};
+extern WindowChoices WindowPrefs;
+#define WINDOW_CHOICES_FILE "display.ini"
+// Reads display.ini, if there is one (unknown lines and values are ignored).
+void read_window_choices(void);
+// Writes it; 0, or -1 with the system's reason.
+int write_window_choices(char reason[WriteReasonSize]);
+
 // The environment variable that forces the scale (a whole number from 1).
 #define SCALE_VARIABLE "DELVIRK_SCALE"
 enum { MaxWindowScale = 8 };
 
 // The scale for a picture of width x height: DELVIRK_SCALE when it holds a whole
-// number from 1 to MaxWindowScale, else the largest whole number at which the
-// window fits the desktop (at least 1).
+// number from 1 to MaxWindowScale, else the player's scale where it fits, else
+// the largest whole number at which the window fits the desktop's work area
+// (at least 1).
 int window_scale_for(int width, int height);
+// That largest fitting scale.
+int largest_window_scale(int width, int height);
 // Was the scale forced to 1 (today's windows exactly, the cover in its own
 // 320 x 240 window)?
 bool window_scale_forced_to_one(void);
 
-// Shows a picture of width x height in a window scale times its size, setting a
-// new window mode only when the window's size changes. Returns 0, or the
-// library's failure with allegro_error saying why (the old window is gone then).
+// Shows a picture of width x height in a window scale times its size (or, with
+// the full-screen choice, in a window of the whole screen at the largest whole
+// scale, centred on black), setting a new window mode only when the window
+// changes. A picture of the size already shown is kept, with the palette.
+// Returns 0, or the library's failure with allegro_error saying why (the old
+// window is gone then).
 int open_picture_window(int width, int height, int scale);
+// F11 / Alt+Enter: the full-screen choice flipped and the window opened again
+// for the same picture. Returns what open_picture_window returns.
+int toggle_fullscreen(void);
+// The window opened again at the scale the choices now give.
+int rescale_window(void);
 // Hands the library its own screen back: before any other mode change and
 // before the library shuts down.
 void close_picture_window(void);
@@ -43,8 +71,9 @@ enum { EnlargeBandRows = 16 };
 // What show_picture does, on any bitmaps: finds the rectangle in which `picture`
 // differs from `last` (all of it when `whole`), enlarges it band by band through
 // `band` (window wide, a whole number of scale rows high) onto `window`, and
-// brings `last` up to date.
-void copy_picture_changes(BITMAP *picture, BITMAP *last, BITMAP *band, BITMAP *window, int scale, bool whole);
+// brings `last` up to date. The enlarged picture lands at (ox, oy) of the window.
+void copy_picture_changes(BITMAP *picture, BITMAP *last, BITMAP *band, BITMAP *window, int scale, bool whole,
+                          int ox = 0, int oy = 0);
 // The enlargement itself, on memory bitmaps: copies the picture's rectangle
 // (x, y, w, h) scale times enlarged onto `to` at (x * scale, toRow).
 void enlarge_rect(BITMAP *picture, BITMAP *to, int scale, int x, int y, int w, int h, int toRow);

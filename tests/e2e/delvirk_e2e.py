@@ -366,7 +366,7 @@ class Session:
     """
 
     def __init__(self, build_dir, name, settings=None, screens=None, easy=None,
-                 env=None, audio="null", quiet=0.35, scale=1, whole_sets=False):
+                 env=None, audio="null", quiet=0.35, scale=1, whole_sets=False, desktop=None):
         self.build_dir = os.path.abspath(build_dir)
         self.name = name
         self.settings = dict(settings or {})
@@ -376,6 +376,7 @@ class Session:
         self.quiet = quiet
         self.scale = scale  # DELVIRK_SCALE; pictures are then taken whole
         self.whole_sets = whole_sets
+        self.desktop = desktop  # the Xvfb screen ("WxHx24"); None: chosen by the scale
         self.shots_dir = os.path.join(self.build_dir, "e2e-shots", name)
         self.shot_number = 0
         self.tmp = None
@@ -400,10 +401,11 @@ class Session:
         self.close()
         return False
 
-    def start(self, args=(), prepare=None, stdin=subprocess.DEVNULL):
+    def start(self, args=(), prepare=None, stdin=subprocess.DEVNULL, on_display=None):
         """Starts Xvfb, makes the game directory (then calls prepare(game_dir)
-        when given) and starts the game with stdin closed (or `stdin`, a file
-        descriptor such as a terminal's). Returns self."""
+        when given), calls on_display(session) once the X server runs (to set
+        root window properties, say) and starts the game with stdin closed (or
+        `stdin`, a file descriptor such as a terminal's). Returns self."""
         binary = os.path.join(self.build_dir, "delvirk")
         self._prepare(binary, "no game binary at %s" % binary)
         self.game_dir = make_game_dir(self.build_dir, self.tmp, self.settings, self.screens, self.easy,
@@ -411,11 +413,15 @@ class Session:
         if prepare:
             prepare(self.game_dir)
         # An enlarged window needs a desktop it fits on.
-        self.xvfb = Xvfb("2048x1536x24" if self.scale > 1 else "1024x768x24").start()
+        self.xvfb = Xvfb(self.desktop or ("2048x1536x24" if self.scale > 1 else "1024x768x24")).start()
+        if on_display:
+            on_display(self)
         env = self.xvfb.env()
         # Pictures compare at the window's own size unless a case asks for a scale.
         env["DELVIRK_SCALE"] = str(self.scale)
         env.update(self.extra_env)
+        # A value of None in env removes the variable (the automatic scale).
+        env = {k: v for k, v in env.items() if v is not None}
         if self.audio is not None:
             env["ALSA_CONFIG_PATH"] = alsa_config(self.tmp, self.audio)
         self.stdout_path = os.path.join(self.tmp, "stdout.txt")
@@ -501,13 +507,17 @@ class Session:
         return r
 
     def find_window(self, timeout=20):
-        """The game's window id (the only client of the private X server that
-        the library names with its class), waited for."""
+        """The game's window id (the top-level window titled "Delvirk" of the
+        class delvirk; the library draws into a child of it, and a window
+        manager's own windows may carry the title too), waited for."""
         def look():
             self._check_alive()
-            r = self._x("xdotool", "search", "--onlyvisible", "--class", "allegro", check=False)
-            ids = r.stdout.split()
-            return ids[-1].decode() if ids else None
+            r = self._x("xdotool", "search", "--onlyvisible", "--name", "^Delvirk$", check=False)
+            for wid in reversed(r.stdout.split()):
+                c = self._x("xprop", "-id", wid.decode(), "WM_CLASS", check=False)
+                if b'"delvirk", "Delvirk"' in c.stdout:
+                    return wid.decode()
+            return None
         self.window = poll(look, timeout, "the game window")
         return self.window
 

@@ -81,7 +81,8 @@ def case_set_end(build, vga):
                               "set-complete", quiet=0.8)
         mx, my = lay.at(120, 320)
         bx, by = lay.at(100, 300)
-        text_at(s, message, (mx, my), "Set complete! Score: 260", "the set's box", {message.pixel(bx + 2, by + 2)})
+        text_at(s, message, (mx, my), "Set complete! 1 of 1 solved. Score: 260", "the set's box",
+                {message.pixel(bx + 2, by + 2)})
         again = s.key("space", "screen-1-again")
         expect(lay.playfield(again).rgb == lay.playfield(start).rgb, "screen 1 does not start again")
         expect(lay.cell_image(again, 1, 1).rgb == explorer.rgb, "the explorer is not back at the start")

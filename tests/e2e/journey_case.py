@@ -40,7 +40,7 @@ from delvirk_e2e import (MODE_SIZES, E2EError, Layout, Session, Skip, Xvfb, alsa
                          settings_text)
 from audio_cases import SOUND_PEAK, Capture  # noqa: E402
 from player_cases import (box_filled, check_death_box, check_key_bar, check_screen_line,  # noqa: E402
-                          death_box_shown, shrunk)
+                          death_box_shown, notice_shows, shrunk)
 
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 SOLUTIONS = os.path.join(SOURCE, "assets", "solutions", "easy")
@@ -212,11 +212,6 @@ def playfield(s, image):
 def prompt_shows(s, image, text):
     x, y = s.layout.prompt_label
     return s.text_mismatch(image, x, y, text, {image.pixel(x - 1, y)}) == 0
-
-
-def notice_shows(s, image, text):
-    x, y = s.layout.status_notice
-    return s.text_mismatch(image, x, y, text, {image.pixel(image.width - 1, y)}) == 0
 
 
 def leave(s, label):
@@ -574,7 +569,11 @@ def case_first(build, vga):
 
         with FirstStart(build, "first-start", home) as s:
             s.start()
-            cover = s.wait_settled("cover")
+            # No terminal and no settings yet: the first-run question is the
+            # window's; n keeps the 320 x 240 display.
+            asked = s.wait_settled("question")
+            expect(len(asked.colours()) == 2, "the first-run question is not in the window")
+            cover = s.key("n", "cover")
             expect(len(cover.colours()) >= 8, "the cover shows only %d colours" % len(cover.colours()))
             expect(s.factor >= 4, "on 1920 x 1080 the 320 x 240 picture is enlarged only %d times" % s.factor)
             s.mode = MODE_SIZES[2]

@@ -50,18 +50,20 @@ def case_options(build, vga):
     with game(build, "options", vga) as s:
         s.start()
         _, before = s.pass_cover()
-        rect = box(vga, 110, 120, 420, 280, 40)
+        rect = box(vga, 110, 120, 420, 305, 40)
         menu = s.key("F6", "options")
         inside(menu.differs(before), rect, "the options menu")
         fill = menu.pixel(rect[0] + 1, rect[1] + 1)
-        names = ("level set", "sprites", "starting level", "animation", "playback", "audio", "music")
-        values = ("standard levels", "baby explorer", " 1", "30", "80", "off", "off")
+        names = ("level set", "sprites", "starting level", "animation", "playback", "audio", "music", "display",
+                 "window scale")
+        values = ("standard levels", "baby explorer", " 1", "30", "80", "off", "off",
+                  "640 x 480" if vga == 1 else "320 x 240", "automatic")
         for i, (name, value) in enumerate(zip(names, values)):
             y = (130 + 15 * i) // vga
             shows(s, menu, 120 // vga, y, name, fill, "item %d" % i)
             shows(s, menu, 260 // vga, y, value, fill, "value %d" % i)
-        shows(s, menu, 120 // vga, 240 // vga, "Select directory for finding levels", fill, "help line")
-        shows(s, menu, 120 // vga, 255 // vga, "Use arrow keys or ESC", fill, "hint")
+        shows(s, menu, 120 // vga, 270 // vga, "Select directory for finding levels", fill, "help line")
+        shows(s, menu, 120 // vga, 285 // vga, "Use arrow keys or ESC", fill, "hint")
         selected = menu.pixel(*first_ink(s, menu, 120 // vga, 130 // vga, "level set", fill))
         other = menu.pixel(*first_ink(s, menu, 120 // vga, 145 // vga, "sprites", fill))
         expect(selected != other, "the selected item is not drawn in its own colour")
@@ -71,7 +73,7 @@ def case_options(build, vga):
         s.key("Right")
         changed = s.key("Right", "animation-40")
         shows(s, changed, 260 // vga, 175 // vga, "40", fill, "animation value")
-        shows(s, changed, 120 // vga, 240 // vga, "Large numbers slow down animation", fill, "help line")
+        shows(s, changed, 120 // vga, 270 // vga, "Large numbers slow down animation", fill, "help line")
         expect(changed.pixel(*first_ink(s, changed, 120 // vga, 175 // vga, "animation", fill)) == selected,
                "the animation item is not shown as selected")
         closed = s.key("Escape", "closed")
@@ -125,7 +127,8 @@ def case_help(build, vga):
         shows(s, legend, 60 // vga, 390 // vga, "Hit any key to continue or ESC to exit.", fill, "hint")
         page2 = s.key("space", "page-2")
         inside(page2.differs(before), rect, "help page 2")
-        shows(s, page2, 60 // vga, 50 // vga, lines[15], fill, "help line 16")
+        # Spread lines: their first word starts at the left margin.
+        shows(s, page2, 60 // vga, 50 // vga, lines[15].split()[0], fill, "first word of line 16")
         shows(s, page2, 60 // vga, 65 // vga, lines[16].split()[0], fill, "first word of line 17")
         closed = s.key("Escape", "closed")
         top = s.layout.top
@@ -162,7 +165,7 @@ def case_about(build, vga):
         inside(about.differs(before), rect, "the about box")
         fill = about.pixel(rect[0] + 1, rect[1] + 1)
         shows(s, about, 160 // vga, 130 // vga, "Delvirk 4.00", fill, "about line 0")
-        shows(s, about, 160 // vga, 265 // vga, "Ctrl-Z takes back a move.", fill, "about line 9")
+        shows(s, about, 160 // vga, 265 // vga, "Stuck? Ctrl-P shows the solution.", fill, "about line 9")
         closed = s.key("x", "closed")
         expect(closed.differs(before) is None, "the screen is not as before after the about box")
 

@@ -90,24 +90,50 @@ def death_box_shown(s, image, scale=1):
     return box_filled(image, s.layout.death_box)
 
 
-def check_death_box(s, image, cause):
+def check_death_box(s, image, cause, undo=True):
+    """The death box's lines; with undo, the line that names Ctrl-Z (the ESC
+    for a quit, else the move) between the cause and the continue line."""
     lay = s.layout
     bx, by = lay.death_box
     fill = image.pixel(bx + 2, by + 2)
     x, y = lay.death_cause
-    lines = (("Killed by " + cause, y), ("Press any key to continue.", 420 // s.vga),
-             ("ESC key exits the game.", 435 // s.vga))
+    lines = [("Killed by " + cause, y), ("Press any key to continue.", 420 // s.vga),
+             ("ESC key exits the game.", 435 // s.vga)]
+    if undo:
+        what = "ESC" if cause == "quitting the game" else "move"
+        lines.insert(1, ("Ctrl-Z takes the %s back." % what, 405 // s.vga))
     for i, (text, ty) in enumerate(lines):
         below = lines[i + 1][1] if i + 1 < len(lines) else None
         bad = s.text_mismatch(image, x, ty, text, {fill}, right=image.width, bottom=below)
         expect(bad == 0, "death box line %r differs in %d pixels" % (text, bad))
 
 
+def notice_shows(s, image, text):
+    """Is `text` the notice beside the screen line?"""
+    x, y = s.layout.status_notice
+    return s.text_mismatch(image, x, y, text, {image.pixel(image.width - 1, y)}) == 0
+
+
+def quit_game(s):
+    """ESC, its box, ESC: the game ends with status 0. An enlarged window's
+    pictures are taken whole, so there the box is found by its change rather
+    than its place."""
+    if s.scale == 1:
+        s.key_until("Escape", lambda im: death_box_shown(s, im), "the death box", quiet=0.8)
+    else:
+        s.key("Escape", "quit-box", quiet=0.8)
+    s.send("Escape")
+    expect(s.wait_exit() == 0, "the game did not end with status 0")
+
+
 def moved_one_cell(s, before, after, col, row, dcol):
     """The move from (col, row) to (col + dcol, row) changed those two cells
     and nothing else: the change lies inside them and reaches into both."""
     lay = s.layout
-    box = after.differs(before)
+    # Only the field counts: below it the moves item counts the move.
+    box = lay.playfield(after).differs(lay.playfield(before))
+    if box:
+        box = (box[0], box[1] + lay.top, box[2], box[3] + lay.top)
     x, y, _, _ = lay.cell_box(min(col, col + dcol), row)
     split = x + lay.cell
     inside = box and x <= box[0] and box[2] < x + 2 * lay.cell and y <= box[1] and box[3] < y + lay.cell

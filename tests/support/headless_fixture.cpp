@@ -114,9 +114,11 @@ std::string describe(const PresentEvent &e) {
     case PresentEvent::Score: return "score " + n(e.a);
     case PresentEvent::Diamonds: return "diamonds " + n(e.a) + "/" + n(e.b);
     case PresentEvent::MovesLeft: return "moves " + n(e.a);
+    case PresentEvent::MovesMade: return "made " + n(e.a);
     case PresentEvent::KeyBar: return "keybar";
     case PresentEvent::Redraw: return "redraw";
     case PresentEvent::Message: return "message " + e.text;
+    case PresentEvent::Question: return "question " + e.text;
     case PresentEvent::Death: return "death " + e.text;
     case PresentEvent::Completion: return "completion " + n(e.a);
     case PresentEvent::Prompt: return "prompt " + e.text;

@@ -11,11 +11,12 @@ Screen numbers stand under every fifth bar, the score's whole numbers beside
 the axis."""
 import argparse
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mkart"))
 from imagefiles import Canvas, write_png  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from reporttable import read_table  # noqa: E402
 
 # Digits 3 x 5, one string a row.
 DIGITS = {
@@ -39,27 +40,12 @@ PALETTE[:7] = [(63, 63, 63), (10, 10, 12), (52, 52, 54), (10, 10, 12), (12, 26, 
 
 def read_scores(path):
     """(screen number, score or None, proven) for every row of the report's table."""
-    rows = []
-    header = None
     with open(path, encoding="utf-8", errors="replace") as f:
-        for line in f:
-            if not line.startswith("|"):
-                if header:
-                    break
-                continue
-            cells = [c.strip() for c in line.strip().strip("|").split("|")]
-            if header is None:
-                header = cells
-                continue
-            if set(cells[0]) <= set("-"):
-                continue
-            if "difficulty" not in header or not cells[0].isdigit():
-                continue
-            col = header.index("difficulty")
-            m = re.match(r"([0-9]+(?:\.[0-9]+)?)", cells[col]) if col < len(cells) else None
-            proven = "proof >" not in cells[col] if col < len(cells) else False
-            rows.append((int(cells[0]), float(m.group(1)) if m else None, proven))
-    return rows
+        header, rows = read_table(f)
+    if header is None:
+        return []
+    col = header.index("difficulty")
+    return [(n, score, col < len(cells) and "proof >" not in cells[col]) for n, (score, cells) in sorted(rows.items())]
 
 
 def text(img, x, y, s, colour):
