@@ -13,28 +13,15 @@
 # one band of screens.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(IDEA_SKIPPED_screens
-    2
     5
     10
     11
     12
-    18
     20
     42
     55
   )
   set(IDEA_SKIPPED_easy
-    2
-    3
-    4
-    5
-    6
-    7
-    8
-    9
-    10
-    13
-    14
   )
   # One entry per band of five screens, so that ctest runs the bands side by side.
   foreach(band "screens;1;5" "screens;6;10" "screens;11;15" "screens;16;20" "screens;21;25" "screens;26;30"

@@ -31,7 +31,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   # fall, one a line; a screen leaves its list once it holds, and the check
   # fails for a listed screen that holds as for an unlisted one that falls.
   set(PLANLESS_FALLS_screens
-    19
   )
   set(PLANLESS_FALLS_easy
   )

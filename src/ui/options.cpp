@@ -246,10 +246,11 @@ namespace {
 
 enum {
     ListColour = 24,
-    ListTop = 30,
-    ListFirstRowY = 60,
+    ListTop = 44,  // below the key bar, whose labels stay readable
+    ListTitleY = 52,
+    ListFirstRowY = 74,
     ListRowStep = 15,
-    ListRows = 22,
+    ListRows = 21,
     ListBottom = 420,
     ListStatsX = 340,
     PageUpKey = GKEY_EXTENDED + 73,
@@ -276,7 +277,7 @@ void draw_screen_list(const std::vector<ScreenEntry> &screens, int selected, int
     rectfill(screen, 50 / s, ListTop / s, list_right(), ListBottom / s, ListColour);
     invalidate_playfield_view();
     text_mode(-1);
-    textout(screen, GameFont, "Choose a screen:", 60 / s, 40 / s, 6);
+    textout(screen, GameFont, "Choose a screen:", 60 / s, ListTitleY / s, 6);
     const int nameRoom = (ListStatsX - 70) / s;
     for (int row = 0; row < ListRows && first + row < (int)screens.size(); row++) {
         const ScreenEntry &e = screens[(size_t)(first + row)];

@@ -16,7 +16,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from delvirk_e2e import Session, run_cases, screen_file  # noqa: E402
 from feedback_cases import text_at  # noqa: E402
-from player_cases import box_filled, expect, notice_shows, quit_game  # noqa: E402
+from player_cases import box_filled, check_key_bar, expect, notice_shows, quit_game  # noqa: E402
 
 WALL = "#" * 40
 EXIT = screen_file([WALL, "#@ *X", WALL], "Short Walk")
@@ -47,13 +47,14 @@ def case_chooser(build, vga):
         text_at(s, menu, lay.at(120, 270), "Enter: choose from the list", "the starting level's help line",
                 {menu.pixel(*lay.at(112, 122))})
         listed = s.key("Return", "list")
-        fill = listed.pixel(*lay.at(52, 32))
+        fill = listed.pixel(*lay.at(52, 46))
+        check_key_bar(s, listed, False)  # the list opens below the key bar
         rows = [" 1  Short Walk", " 2  Long Walk", " 3  Third One"]
         for i, row in enumerate(rows):
-            text_at(s, listed, lay.at(60, 60 + 15 * i), row, "row %d" % (i + 1), {fill})
-        text_at(s, listed, lay.at(340, 75), "solved 8 / par 7", "the solved screen's figures", {fill})
+            text_at(s, listed, lay.at(60, 74 + 15 * i), row, "row %d" % (i + 1), {fill})
+        text_at(s, listed, lay.at(340, 89), "solved 8 / par 7", "the solved screen's figures", {fill})
         # Only the screens the set has: nothing below the third row.
-        x, y = lay.at(60, 60 + 15 * 3)
+        x, y = lay.at(60, 74 + 15 * 3)
         area = listed.crop(x, y, 300 // vga, 14 // vga)
         expect(set(area.colours()) == {fill}, "a fourth row is offered for a set of three screens")
         s.key("Down")
