@@ -13,12 +13,12 @@
 # one band of screens.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(IDEA_SKIPPED_screens
-    5
+    4
     10
-    11
-    12
+    14
+    15
     20
-    42
+    45
     55
   )
   set(IDEA_SKIPPED_easy
