@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // bench_draw.cpp: the cost of drawing the playfield on memory bitmaps: a full
 // redraw of all 640 cells, and the copy to the display in both views, in both
 // display modes. Uses the built sprite files when they exist (so the sprites'

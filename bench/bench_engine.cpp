@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // bench_engine.cpp: the cost of the play engine with the real drawing on memory
 // bitmaps: one move turn on a typical screen, a long fall, a chain of bombs and
 // whole solutions played back over a level set. The pauses are 0 and the

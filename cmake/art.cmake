@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sprites, fonts and the cover picture, generated at build time into ${GAME_DIR}
 # from the sources under assets/art by the generators in tools/mkart.
 #

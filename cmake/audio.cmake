@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sound samples, music and the MIDI patch set, generated at build time into ${GAME_DIR}:
 #   dat/samples.dat   the 14 sound effects, synthesized with sox (assets/audio/effects.txt)
 #   mids/*.mid        the screen tracks, from ABC notation with abc2midi

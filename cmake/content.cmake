@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Screens of both level sets and the help text, copied into ${GAME_DIR}.
 file(GLOB_RECURSE DELVIRK_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/content/*)
 # The kept solutions of both sets go with them, as <set>/shipped/path.N: the

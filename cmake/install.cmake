@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installing the game as a Linux game: `cmake --install BUILD --prefix P` lays out
 #
 #   P/bin/delvirk                      the launcher (dist/delvirk.in): makes the

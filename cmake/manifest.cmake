@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # dat/manifest: the size and checksum of every data file made above, which the
 # game checks before it hands a file to the library's loaders.
 add_executable(delvirk-manifest ${CMAKE_SOURCE_DIR}/tools/manifest/manifest.cpp

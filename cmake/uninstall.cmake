@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Removes the files listed in MANIFEST (install_manifest.txt, written by the
 # last `cmake --install` of this build tree), links included; leaves folders.
 if(NOT EXISTS "${MANIFEST}")

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Configures and builds Delvirk in build/ (or the directory given as $1, with any
 # further arguments passed to cmake).
 set -euo pipefail

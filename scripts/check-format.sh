@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Checks that the C and C++ sources (src/, tests/, tools/, bench/) are laid out
 # as .clang-format says. Prints each file that is not, with the lines clang-format
 # would change, and exits 1; exits 0 when every file is formatted.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Checks that every #include "folder/file" between the folders of src/ points
 # one way, down this order (a folder may include itself and the folders below it):
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs one fuzz target for a number of seconds:
 #   scripts/fuzz.sh TARGET SECONDS
 # TARGET is screen, settings, restore, solution, music, help, engine, kept or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages Delvirk needs: with --player only those that
 # building and playing the game need (scripts/play.sh), else also everything
 # the tests, the checks and the fuzzing use (scripts/test.sh).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sets up what a player needs (the packages that build and run the game, the
 # game and its tools built without tests or benchmarks, an installation) and
 # starts the game through its installed launcher. The game is installed into

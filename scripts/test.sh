@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sets up everything (packages, build, the game directory) and runs every test:
 # the whole suite on the normal build, then the headless, replay-tool and
 # designer-tool suites under the address and undefined-behaviour sanitizers (any

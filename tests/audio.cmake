@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sound and the menus in the real game (tests/e2e/audio_cases.py, menu_cases.py):
 # the sound cases capture what the game plays through an ALSA device that writes
 # to a file; the menu cases take screenshots in both display modes.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The shipped screens: every screen of both level sets is completed by its kept
 # solution, every file has the canonical form, and the game directory starts with
 # empty solu/ folders (the player's first completion stores its own solution).

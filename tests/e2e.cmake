@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # End-to-end cases: the real game under a private Xvfb, driven with xdotool as a
 # player would (tests/e2e/). Screenshots of the last run: <build>/e2e-shots/.
 find_package(Python3 COMPONENTS Interpreter)
@@ -55,5 +56,9 @@ if(Python3_Interpreter_FOUND)
         set_tests_properties(e2e.${case}.vga${vga} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
       endforeach()
     endforeach()
+    # Under a window manager on a machine loaded by the rest of the suite, the
+    # library's window creation can wait for a mapping that does not come; the
+    # case runs alone so that it measures the game, not the load.
+    set_tests_properties(e2e.managed.vga${vga} PROPERTIES RUN_SERIAL TRUE)
   endforeach()
 endif()

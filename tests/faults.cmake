@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What a killed process or a full disk leaves of the game's writes (tests/faults):
 # the game's own write code in a probe, stopped and killed inside each step of
 # each write, and run on a full private tmpfs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // gfx_art_files.cpp: the built sprite, font and cover files load as the game
 // expects them, and the palette keeps the interface readable.
 #include <allegro.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The boxes, prompts and the text field on memory bitmaps, with scripted keys.
 #include "support/gfx_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help pages, the legend and the about box: spreading lines, reading help.txt
 // and what each screen draws where.
 #include <gtest/gtest.h>

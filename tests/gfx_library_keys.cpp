@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The library's keyboard: its key codes become the game's, once.
 #include <gtest/gtest.h>
 

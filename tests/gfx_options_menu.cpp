@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The options menu: its value rules, keys, what closing it changes, and its box.
 #include <gtest/gtest.h>
 

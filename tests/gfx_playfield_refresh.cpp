@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The full view's refresh: it copies only the cells drawn since the last refresh,
 // and the whole field again whenever something may have drawn over the display.
 #include "support/gfx_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading the sprite, font and sample files for the display mode, and what a
 // missing file does. Runs in a scratch working directory whose dat/ holds links
 // to the built game files a case asks for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Playfield drawing on memory bitmaps: tiles, sprites, the two views.
 #include "support/gfx_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key bar and the status items on memory bitmaps, in both display modes.
 #include "support/gfx_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // display.ini: the window's scale and full-screen choice, read back as the
 // game keeps them and held to what the game can show.
 #include <gtest/gtest.h>

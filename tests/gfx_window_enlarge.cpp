@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The enlarged window: the picture reaches it through a band of rows, and the
 // window must show exactly the picture enlarged, whatever rows changed.
 #include <gtest/gtest.h>

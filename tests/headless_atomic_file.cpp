@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The atomic file writer: a complete new file or the old one untouched, with
 // the system's reason for every failure.
 #include <gtest/gtest.h>

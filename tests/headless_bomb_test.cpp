@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // headless_bomb_test.cpp: explosions set off by a falling boulder or a flying
 // arrow, on tiny grids (the rest of the field is rock).
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The manifest of the data files: a file passes only with the recorded size and
 // checksum, as a regular file, with a line of its own.
 #include <gtest/gtest.h>

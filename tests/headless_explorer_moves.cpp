@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The explorer's moves: what each symbol in the target cell does, the pushes and
 // the order they settle the cells around, teleports and the exit.
 #include <string>

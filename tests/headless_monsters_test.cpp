@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // headless_monsters_test.cpp: the monster's step, the baby monsters' walk and the
 // MonsterList, on tiny grids.
 #include <algorithm>

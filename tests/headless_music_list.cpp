@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The music list: reading ./mids/index and choosing a screen's track from it.
 #include <gtest/gtest.h>
 

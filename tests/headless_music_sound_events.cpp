@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every sound effect is raised by its event of play, and none while the audio
 // setting is 0: one attempt per effect through the real turn loop, with the
 // headless presentation's log.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // headless_physics_depth_test.cpp: the deepest chains of movement that fit on a
 // field use no more of the program's stack than a single look.
 //

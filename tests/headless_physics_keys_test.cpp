@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // headless_physics_keys_test.cpp: the physics and the monsters through whole
 // turns: a tiny screen (the rest rock), the keys typed, then the rows, score
 // and outcome when the keys run out (ESC: "quitting the game") or he dies.

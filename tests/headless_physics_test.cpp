@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // headless_physics_test.cpp: falling, rolling, flying and pushing, on tiny grids.
 //
 // Each case loads a few rows (the rest of the field is rock), settles one cell

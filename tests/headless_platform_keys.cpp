@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The platform layer: the scripted twin, the terminal's key decoding (standard
 // input replaced by a pipe) and the library's key translation.
 #include <gtest/gtest.h>

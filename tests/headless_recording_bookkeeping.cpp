@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recording's bookkeeping, driven call by call the way the turn loop drives
 // it: where the end markers go, what a playback reads and where it stops, and the
 // buffer's edges.

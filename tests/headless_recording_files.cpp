@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Solution files: the screen's own file and named files, their messages, the
 // stored solution of a completed screen and when it is replaced.
 #include <gtest/gtest.h>

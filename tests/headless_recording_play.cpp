@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recording in play: attempts at tiny screens through play_screen, with the
 // deaths, restarts, playbacks, take-overs, loads and completions that write and
 // read the recording and the screen's solution file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saved games: the file byte for byte, a round trip with baby monsters, the
 // names and prompts, and every refused file leaving the game as it was.
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saving and restoring through the game's S and R keys: a restored attempt goes
 // on exactly as the saved one would have.
 #include <cstdlib>

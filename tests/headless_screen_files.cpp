@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Screen files: rows, name line and move limit, with either line end and with
 // files that are too long or too short.
 #include "headless/headless.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line (only the first option acts) and the movement letters.
 #include "platform/platform.h"
 #include "platform/scripted.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen sequence: what follows each outcome of an attempt, with a stand-in
 // for the turn loop and the headless death screen reading its key from the script.
 #include "engine/state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // delvallg.ini: the line rules of the reader, the writer and the first-run question.
 #include "platform/platform.h"
 #include "platform/scripted.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless dialogs: answered at once, or reading their keys through the
 // platform layer as the real ones do, which the engine and shell tests rely on.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The turn loop: the set-up scan, next_key's recording and move counting, the
 // command keys and every way out of an attempt.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Undo (Ctrl-Z): the last world turn taken back by playing the attempt again
 // without it, unseen and unheard, then one whole redraw; from a death's box
 // too; not into a playback or past a restored game.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Every screen needs the interactions its note names (the "needs:" field of
 # ideas.txt beside the kept solutions): with any one of them refused, no
 # solution fits within the screen's move limit, or on a screen without one

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The installed game: what `cmake --install` lays out, the desktop files and
 manual pages, and the launcher that makes a player's game directory.
 

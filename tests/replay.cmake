@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The replay tool run as level designers run it: report format, exit codes,
 # --trace, --check and the refused keys. Included by tests/CMakeLists.txt, this
 # file adds the cases; run with -P it is the driver of one case (REPLAY_CASE).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Checks shared by the cases that run as CMake scripts (replay.cmake, tools.cmake,
 # ideas.cmake): a command run in ${WORK} with the exit status it must give, its
 # output, and the screens of a band.

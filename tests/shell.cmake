@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The game binary's command line and start without a display. Included by
 # tests/CMakeLists.txt, this file registers the cases; run with -P it is the
 # check of one case: it starts the game in an empty directory with standard

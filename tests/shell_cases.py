@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The program shell in the real game under Xvfb: the fallback from 640 x 480
 to 320 x 240, and a starting level without a screen file.
 

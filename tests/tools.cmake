@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The level designer's tools: the library cases in tools_*.cpp, and the
 # programs run as a designer runs them. Run with -P it is the driver of one
 # program case (TOOLS_CASE).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """tools/report/reorder.py on small trees of its own: what moves, what moves
 with it, what stays, and the report it makes with the real delvirk-report.
 

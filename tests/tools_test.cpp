@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tools_test.cpp: the level designer's tools: the checker on small screens with
 // one fault each, the search and the bots on tiny fields, each solution played
 // back through the game's own turn loop.

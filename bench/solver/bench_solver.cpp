@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // bench_solver.cpp: the solver's speed on five shipped screens of different
 // kinds (dust galleries; teleports, a capsule and a move limit; the monster;
 // baby monsters and cages; arrows, a bomb and both kinds of monster): distinct

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // music.cpp: the music list, MusicList and MusicCount, read once at
 // start-up from ./mids/index, and the choice of a screen's track from it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // music.h: the music list read from ./mids/index and the choice of a screen's
 // track from it. What plays the track is the presentation's (start_music).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // settings.cpp: delvallg.ini, the first-run question and the level
 // directory. Owns Settings, LevelDirectory, CurrentScreen and KeyLetters (which the shell takes
 // from NEWKEYS at start-up); the options menu, the screen

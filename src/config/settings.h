@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // settings.h: the eight settings kept in delvallg.ini, the level directory and
 // the movement letters: the values the player chooses, which every part reads.
 #pragma once

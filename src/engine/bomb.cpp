@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // bomb.cpp: bomb explosions.
 //
 // A blast clears the 3 x 3 block around the bomb (rock stands), kills what is in

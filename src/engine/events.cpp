@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // events.cpp: the world's events. Owns WorldEvents.
 #include "engine/events.h"
 

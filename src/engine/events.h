@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // events.h: what the rules of the world make happen in a turn, raised by each
 // rule where it acts (a push, a mover's step, a blast, a teleport, a catch...).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // explorer.cpp: the explorer's move into the target cell of a move turn.
 //
 // The symbol in the target cell decides: step in (collecting dust, diamonds and

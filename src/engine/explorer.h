@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // explorer.h: the explorer's move into the target cell.
 #pragma once
 

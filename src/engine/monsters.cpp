@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // monsters.cpp: the monster, the baby monsters and the MonsterList.
 //
 // The monster steps towards the explorer; each baby monster steps along the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // monsters.h: the monster's and the baby monsters' turn, and the MonsterList.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // physics.cpp: falling, rolling and flying objects, and the machine that runs
 // the settling and the explosions.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // physics.h: falling, rolling and flying objects, and bomb explosions.
 #pragma once
 

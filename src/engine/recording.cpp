@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // recording.cpp: the move recording, its end markers and the solution files.
 //
 // Owns RecordBuffer, RecordPos, RecordEnd, PlayMode, PlaybackAvailable and

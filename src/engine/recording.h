@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // recording.h: the move recording, playback bookkeeping and solution files.
 //
 // RecordBuffer lives for the whole run. The turn loop's next_key stores typed keys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // reset.cpp: the play state as a run starts, and the start of a headless run
 // for the replay tool, the designer's tools, the tests and the benchmarks, which
 // play many independent runs in one process.

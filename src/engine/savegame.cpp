@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // savegame.cpp: saved games, the binary snapshot of an attempt (keys S and R).
 //
 // A saved game holds, little-endian at fixed widths: a 16-byte header (screen

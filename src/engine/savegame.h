@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // savegame.h: the saved-game file, a snapshot of the current attempt (keys S
 // and R). The file is opened by the name given; the turn loop chooses it
 // (SAVENAME, or the prompt) and shows the notice these calls fill.

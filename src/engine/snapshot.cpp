@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // snapshot.cpp: copies of the world between turns: the grid, GameState and the
 // MonsterList (between turns nothing is in motion, so that is all of it).
 #include "engine/snapshot.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // snapshot.h: the whole world of an attempt between two turns, copied out and
 // put back. Undo starts again from one (the attempt's start, or a restored
 // game) and replays the turns that followed it.

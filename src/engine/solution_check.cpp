@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // solution_check.cpp: does a recording complete its screen from the start?
 //
 // A kept solution file is only worth keeping if it replays: the player may have

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // state.h: GameState, the play state of one attempt, and the world's turn.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // turn.cpp: GameState and the world's side of a turn.
 //
 // An attempt starts with begin_attempt, which scans the grid once. Each turn then

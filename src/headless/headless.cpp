@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // headless.cpp: the headless presentation and sound.
 //
 // The calls of present/present.h, drawing and playing nothing. With Headless.log

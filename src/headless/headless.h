@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // headless.h: the presentation and sound of the headless build (present/present.h
 // without the library), which draw and play nothing. They can keep a log of the
 // calls, so that tests can check the order of drawing, refreshing and sounds,

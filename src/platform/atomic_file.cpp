@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // atomic_file.cpp: the temporary file, its checks and the rename.
 #include "platform/atomic_file.h"
 

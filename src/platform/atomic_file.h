@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // atomic_file.h: replacing a file's whole content so that, whatever happens
 // during the write (a full disk, an I/O error, the process killed), the file is
 // either the old one, untouched, or the new one, complete.

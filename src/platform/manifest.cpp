@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // manifest.cpp: the checksum and the manifest lookup. The manifest is read once
 // and kept; each check reads its file whole.
 #include "platform/manifest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // manifest.h: the record of the data files the build makes (sprites, fonts,
 // samples, the cover picture, the music and its patches), checked before any
 // of them is handed to the library's loaders, which trust what they read: a

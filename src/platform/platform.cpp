@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // platform.cpp: keyboard, console and clock over the terminal, a keyboard
 // device (the game window's, which the presentation provides) or a script. Owns the keyboard source, the pending scan code of
 // read_key_byte and the close request of the game window.

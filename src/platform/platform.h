@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // platform.h: the one layer that touches the keyboard, the console and the clock.
 //
 // Everything above this layer sees keys as game key codes (below), waits through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // regular_file.cpp: the open that refuses FIFOs, devices and directories.
 #include "platform/regular_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // regular_file.h: opening a file the game reads, only when it is a regular file.
 //
 // A FIFO, a device or a directory in place of a screen, a saved game, a

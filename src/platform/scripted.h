@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // scripted.h: the platform layer's scripted twin, for tests and the replay tool.
 //
 // Keys come from a list; a key counts as "waiting" only when the script says it

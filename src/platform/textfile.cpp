@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // textfile.cpp: line and number reads over text files; a CR before a LF is not
 // part of the line, so files saved with DOS line ends read like the others.
 #include "platform/textfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // textfile.h: reading text files the way the game's files were written, on
 // systems whose text streams end lines with CR LF as well as LF.
 #pragma once

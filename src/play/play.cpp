@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // play.cpp: the turn loop of one attempt and its command keys.
 //
 // A turn refreshes the playfield and takes one key from the engine's next_key;

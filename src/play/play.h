@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // play.h: the turn loop of one attempt with its command keys, and the file
 // steps the player starts from it, each showing what its file code reports.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // present.h: everything the rules and the turn loop ask of presentation and
 // sound, and the rules both presentations keep.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // rules.cpp: the presentation's shared rules, kept once for the game's
 // presentation and the headless one: the holding of picture and sound while
 // undo catches up, the PlayView, the dialogs' key waits, the death screen's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // grid.cpp: the ScreenGrid, ScreenName and the screen file reader. The reader
 // fills a copy of its own and installs it only once the file has been read, so a
 // file that cannot be opened leaves the previous screen in place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // grid.h: the ScreenGrid with its name and move limit, and the screen file reader.
 //
 // The grid holds one symbol per cell, 16 rows of 41 bytes; the 41st byte of each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // notice.h: what a file reader or writer has to tell the player. The file code
 // only fills it; its caller shows it (play/ in the game and the headless
 // build, the replay tool on its own terms).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // symbols.cpp: the symbol-to-sprite table, one string made at build time from
 // sprite_symbols.txt.
 #include "screen/symbols.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // symbols.h: the sprite object of each grid symbol, from sprite_symbols.txt
 // (the same table the art tools draw their pictures with).
 #pragma once

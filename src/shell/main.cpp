@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // main.cpp: the game's entry point: the start-up in its fixed order, then the
 // screen sequence until the player leaves on the death screen.
 #include "config/music.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // sequence.cpp: the command line, the movement letters and the screen
 // sequence. Owns Sequence (the score and the move limit between screens); the
 // turn loop changes CurrentScreen and the score through the addresses it is given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // shell.h: the program shell's own steps: the command line, the movement letters
 // and the screen sequence. (The start-up steps with the library and the way out
 // are the game's, in ui/startup.h.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // dialogs.cpp: the message boxes, the death and completion screens, the prompt
 // line and the text field of the file-name prompts.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // dialogs.h: message boxes, the death and completion screens, and file-name
 // prompts (the calls the engine uses are in present/present.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // display.cpp: the cover picture, the off-screen bitmaps and the data files
 // of the game display (sprites, fonts, samples).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // display.h: the display mode, the off-screen bitmaps and the loaded data files.
 //
 // Every layout coordinate of the presentation is written for 640 x 480 and divided

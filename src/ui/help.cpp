@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // help.cpp: the legend and help pages (F1) and the about box (F2).
 //
 // Both draw straight onto the display; the turn loop's next playfield refresh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // help.h: the legend and help pages (F1) and the about box (F2); show_help and
 // show_about are in present/present.h.
 #pragma once

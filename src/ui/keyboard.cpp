@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // keyboard.cpp: the library's keyboard, handed to the platform layer as its key
 // source once the game window exists. Only the game links this file.
 #include "ui/keyboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // keyboard.h: the library's keyboard as a key source of the platform layer, and
 // the window's events it reads.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // options.cpp: the options menu, the F6 dialog that changes the settings
 // during play, and its list of the level set's screens.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // options.h: the options menu (F6; options_menu is in present/present.h).
 #pragma once
 #include <vector>

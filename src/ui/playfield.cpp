@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // playfield.cpp: drawing the ScreenGrid on PlayfieldBitmap and showing it.
 //
 // Owns the background tile of the screen being played and the part of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // playfield.h: drawing the ScreenGrid on the playfield bitmap and showing it
 // (draw_cell, draw_grid, refresh_playfield and clear_below_playfield are the
 // engine's, in present/present.h).

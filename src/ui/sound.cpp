@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // sound.cpp: music and sound effects through the library.
 //
 // Owns CurrentMidi and MusicLoaded. The start-up sequence also uses CurrentMidi for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // sound.h: the library's side of music and sound effects (play_sound,
 // start_music and stop_music are in present/present.h).
 #pragma once

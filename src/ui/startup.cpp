@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // startup.cpp: the start-up steps that use the library (library, sound, the
 // cover, the display modes), the game window's close button and the way out of
 // the game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // startup.h: the start-up steps that need the library, the game window's close
 // button and the way out of the game.
 #pragma once

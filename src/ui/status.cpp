@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // status.cpp: the key bar at the top of the display and the status items below
 // the playfield.
 //

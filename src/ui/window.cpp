@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // window.cpp: the picture the game draws on and the enlarged window that
 // shows it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // window.h: the game's picture and the window that shows it enlarged.
 //
 // The game draws exactly as it would on a window of its display mode (640 x 480

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // xwindow.cpp: the game window's class, icon and full-screen state, and the
 // desktop's work area, through the library's X connection. The only file of
 // the game that includes Xlib's names next to the library's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // xwindow.h: what the game tells the X desktop about its window, and what it
 // asks of it, in the few Xlib calls the library has no call for.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Sound for real: the game plays into an ALSA device that writes to a file, and
 the capture is measured around the player's keys.
 

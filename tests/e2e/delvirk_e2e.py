@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Drive the real game as a player would: a private X server, a throw-away game
 directory, keys sent one at a time, screenshots read pixel by pixel.
 

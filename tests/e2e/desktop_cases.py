@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The display a desktop player gets: the window's class and icon, the
 automatic scale within the work area, the borderless full-screen window (F11,
 Alt+Enter, kept), the first-run question in the window when there is no

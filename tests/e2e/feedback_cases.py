@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What the player is told and shown at the moments that matter: undo, the
 end of a set, every completion, the open exit, running out of moves, notices
 that stay in sight in both views, a long typed name, the start-up error box.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A new player's journey, played on an installed copy of the game, in parts
 that run side by side:
 

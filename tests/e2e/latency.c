@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 /* latency.c: what a player waits for, measured from outside the game.
  *
  *   e2e-latency keys N WINDOW_ID [SEED [QUIET]]

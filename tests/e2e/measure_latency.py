@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What a player waits for, measured from outside the game (not a test: the
 figures depend on the machine). For each display mode and window scale:
 key to picture over N keys (XTest keys at random moments, X DAMAGE events), the game's

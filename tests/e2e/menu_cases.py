@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The options menu (F6), the help pages (F1) and the about box (F2) in the real
 game: what each draws, that it stays inside its box, and that the screen comes
 back when it closes. Screenshots stay in <build>/e2e-shots/menu-*/.

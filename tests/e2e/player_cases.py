@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The player's cases: the real game under Xvfb, keys one at a time, checks on
 the pictures and on the files the game leaves behind.
 

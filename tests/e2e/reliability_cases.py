@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What the game keeps and refuses when the player's files and moves go
 against it: a kept solution is one that replays, whatever was restored or
 loaded during the attempt (checked with the replay tool over the files the

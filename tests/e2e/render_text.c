@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 /* e2e-render-text FONTS_DAT INDEX TEXT: draws TEXT with font object INDEX of a
  * font data file, as the game does, and prints its ink: the width, the height,
  * then one line of 0/1 per pixel row. Needs no display. */

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The moments a player gets stuck or lost: the list of screens in the options
 menu, the par and the moves, the shipped solution shown after a warning, F4
 taken back, what Ctrl-W and F5 say, the whole help text, the teleport's

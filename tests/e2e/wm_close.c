@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 /* e2e-wm-close WINDOW_ID: sends the window the WM_DELETE_WINDOW client message
  * that a window manager's close button sends (xdotool has no such command). */
 #include <X11/Xlib.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What a killed process or a full disk leaves of the game's three writes.
 
     write_faults.py PROBE kill|full-disk

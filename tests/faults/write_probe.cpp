@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // write_probe.cpp: one of the game's three writes (a saved game, a solution
 // file, delvallg.ini), done by the game's own code with the headless
 // presentation, for the tests of what a killed process or a full disk leaves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // fuzz_engine: any grid with any keys. The first 640 bytes are the 16 x 40
 // cells (after the first byte, which chooses between raw bytes and a mapping
 // onto the game's symbols, the move limit and the movement letters), the rest

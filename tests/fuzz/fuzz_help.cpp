@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // fuzz_help: any bytes as help.txt, read and drawn page by page as F1 shows it,
 // in both display modes, on a memory bitmap with the library's font. Each line
 // the layout spreads keeps its words in order inside the margins.

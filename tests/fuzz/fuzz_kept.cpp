@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // fuzz_kept: any keys, saves, restores, loads and take-backs during attempts at
 // a small screen, with the solution store on. Whatever was restored or loaded
 // on the way, the screen's solution file, when there is one, replays to the

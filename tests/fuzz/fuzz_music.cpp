@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // fuzz_music: any bytes as the music list. Every entry stays a short string and
 // every screen number, however large or small, gets a track name or none.
 #include <climits>

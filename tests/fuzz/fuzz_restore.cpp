@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // fuzz_restore: any bytes as a saved game. A refused file changes nothing at
 // all; an accepted one can be saved and restored again to the same state, and
 // played.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // fuzz_screen: any bytes as a screen file, read and then set up and played for
 // a few keys. The grid keeps its 16 rows of 41 bytes, the name stays a string
 // inside its buffer, and a refused file leaves the previous screen alone.

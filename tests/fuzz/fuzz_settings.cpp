@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // fuzz_settings: any bytes as delvallg.ini. Reading never fails; writing what
 // was read and reading that back gives the same settings.
 #include <cstring>

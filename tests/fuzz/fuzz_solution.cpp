@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // fuzz_solution: any bytes as a solution file, loaded as Ctrl-L loads one and
 // then played back with F5 on a screen with a bit of everything. The load keeps
 // the recording inside its buffer, and the playback ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // fuzz_track: any bytes as a screen track the player added to mids/index (not
 // in the manifest): what the game's check lets through, the library's MIDI
 // loader reads and what it loads is freed, without a crash, an allocation of

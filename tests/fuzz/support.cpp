@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // support.cpp: the fuzz targets' working directory and files.
 #include "fuzz/support.h"
 

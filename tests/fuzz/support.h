@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // support.h: what every fuzz target shares: a private working directory for the
 // files an input becomes, the engine reset to a known start, and the checks of
 // the play state that must hold after anything at all.

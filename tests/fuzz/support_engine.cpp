@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // support_engine.cpp: the engine's reset and the checks of the play state.
 #include "fuzz/support.h"
 

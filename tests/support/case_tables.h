@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // case_tables.h: the rows of a small grid and short lists of numbers in tables
 // of test cases, kept as plain constant data.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // cases.cpp: the helpers of cases.h.
 #include "support/cases.h"
 

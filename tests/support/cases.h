@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // cases.h: small helpers of the table-driven tests: grid rows as strings, rows
 // padded to the field's width, and gtest names made from a case's name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // gfx_fixture.cpp: the library without a display, a synthetic sprite set and
 // pixel helpers for the drawing tests.
 #include "support/gfx_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // gfx_fixture.h: the library without a display, for drawing tests on memory bitmaps.
 //
 // GfxTest puts the presentation into the state of a running game in one display

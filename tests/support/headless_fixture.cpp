@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // headless_fixture.cpp: the shared fixture of the engine tests.
 #include "support/headless_fixture.h"
 

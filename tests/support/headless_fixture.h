@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // headless_fixture.h: one attempt at a tiny screen, for the engine's table tests.
 //
 // reset_engine() puts every global of the engine back to a known start; a screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tempdir.cpp: TempDir and the working directory of TempDirTest.
 #include "support/tempdir.h"
 

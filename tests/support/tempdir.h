@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tempdir.h: fresh directories for tests of the game's files (settings,
 // screens, saved games, solutions, data files), removed again after the test.
 #pragma once

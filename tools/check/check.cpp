@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // check.cpp: delvirk-check, the screen checker on the command line.
 #include <sys/stat.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // check.cpp: the screen checker.
 //
 // A screen file is 16 rows of exactly 40 symbols, the name, and an optional

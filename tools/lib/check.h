@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // check.h: the screen checker: the form of a screen file and the mistakes of
 // design that can be seen without playing it.
 #pragma once

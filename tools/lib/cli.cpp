@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // cli.cpp: the designers' tools' command line (cli.h).
 #include "cli.h"
 

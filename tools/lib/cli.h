@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // cli.h: the command line of the designers' tools, one style for all of them.
 //
 // Options are GNU long options (getopt_long): "--opt value" and "--opt=value",

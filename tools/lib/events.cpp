@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // events.cpp: the event trace, heard from the rules as they act.
 //
 // The engine raises an event for every step of a mover; the trace names a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // events.h: what a solution makes happen, turn by turn: pushes, falls, rolls,
 // deflections, glances, blasts, teleports, cage catches, things moved by
 // falling and flying objects, and the monster's end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // measures.cpp: the reachable play states of a screen and its dead ends.
 #include "measures.h"
 

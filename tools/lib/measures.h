@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // measures.h: how hard a screen is to play, measured on its play states.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // players.cpp: the planless players on the game's engine.
 #include "players.h"
 

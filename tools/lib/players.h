@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // players.h: the planless players, who play a screen without looking further
 // than one turn ahead. A screen whose idea is needed holds them all off; one
 // they complete can be played without understanding it.

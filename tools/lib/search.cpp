@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // search.cpp: best-first search over exact play states.
 //
 // A state is a fixed row of 32-bit words: a header (the explorer, the monster,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // search.h: the shortest solution of a screen by a best-first search over
 // exact play states.
 //

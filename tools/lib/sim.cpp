@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // sim.cpp: the engine driven turn by turn for the tools.
 #include "sim.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // sim.h: one screen under the game's own rules, driven turn by turn, for the
 // level designer's tools (solver, bots, event trace).
 //

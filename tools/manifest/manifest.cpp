@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // delvirk-manifest: writes the manifest of the data files the build made.
 //
 //   delvirk-manifest GAME_DIR FILE...

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Drawing cells the way the game does: the background tile, mirrored by the
 cell's parity, with the symbol's sprite drawn masked (colour 0 transparent)."""
 import os

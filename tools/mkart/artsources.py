@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Reading the artwork sources under assets/art: the palette, the object list
 of the sprite sets and the pixel maps. Standard library only."""
 import os

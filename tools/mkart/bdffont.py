@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Reading X11 BDF bitmap fonts and turning them into the glyph tables that the
 font grid image is drawn from. Standard library only."""
 import os

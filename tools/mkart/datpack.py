@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Packs pictures into a datafile with the library's `dat` tool, keeping the
 order in which they are given.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writers for 8-bit indexed pictures: BMP (version 3, which Allegro reads),
 PCX (256 colours, run-length coded) and PNG (for contact sheets only).
 A picture is (width, height, pixels) with pixels a bytes-like of width*height

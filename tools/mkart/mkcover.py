@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Draws the cover picture, 320 x 240 in the sprite palette: a cave built from
 the game's own 16-pixel sprites with the explorer, boulders, diamonds and the
 monster, and the title set in the game's large font, enlarged.

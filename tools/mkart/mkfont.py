@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Converts a BDF bitmap font into the grid image that the library's `dat` tool
 grabs as a FONT: the characters in reading order, each in its own cell framed
 by lines of colour 255, ink in colour 1 on colour 0. Each cell is as wide as

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Draws the desktop icon: a 2 x 2 corner of a cave (a boulder over the
 explorer, a diamond beside them, the exit) from the game's own sprites, drawn
 as the game draws cells. Each size shows whole sprite pixels: 16 uses the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Contact sheets of the sprite sets, for looking at the artwork: every object
 of each set and size enlarged on each background tile and on the display
 background, and a sample screen at the game's own scale and enlarged.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Pictures of screen files as the game draws them, for the level designers:
 every cell on the screen's background tile (23 + screen number mod 5, mirrored
 by cell parity), in either sprite set and cell size, enlarged if wanted.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Builds one sprite data file: objects 0-28 of one set at one cell size, with
 object 16 the palette, packed by the library's `dat` tool.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """check_samples.py: checks the built sound effects against what play needs.
 
 Usage: check_samples.py SAMPLES_DAT WORK_DIR

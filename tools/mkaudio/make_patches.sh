@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # make_patches.sh: builds the MIDI patch set the game's music needs from Debian's
 # freepats, with the library's pat2dat.
 #

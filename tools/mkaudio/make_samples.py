@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """make_samples.py: builds the sound-effect samples of the game from their text
 description (assets/audio/effects.txt) with sox, and grabs them into a datafile.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // replay.cpp: delvirk-replay, the headless replay tool.
 //
 // Plays one attempt at a screen file with the game's own engine, from typed keys

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The difficulty curve of a set as a PNG: one bar per screen of a set report
 (delvirk-report's Markdown table), its height the difficulty score, the bands
 of five screens shaded in turn, so that the ramp and its dips show at a glance.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Puts the screens of a set in rising difficulty within each band of five.
 
 The bands (1-5, 6-10, ...) are the set's chapters: a screen never leaves its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // report.cpp: delvirk-report, the set report and the event trace of a solution.
 //
 // The set report puts each screen of a level directory on one line of a

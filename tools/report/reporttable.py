@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The set report's Markdown table, as the tools beside delvirk-report read it."""
 import re
 

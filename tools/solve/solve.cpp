@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // solve.cpp: delvirk-solve, the shortest solution of a screen and the planless
 // players.
 #include <cerrno>
