@@ -42,7 +42,13 @@ Box message_rect(int early) {
     if (early && ScaleFactor == 2) return {10, 150, 309, 180};
     return scaled_box(100, 300, 400, 360, early ? 0 : 30);
 }
-Box death_rect(void) { return scaled_box(300, 380, 570, 460, 40); }
+// At 320 x 240 the box ends a row higher: its last row would be the first of
+// the status line below it.
+Box death_rect(void) {
+    Box b = scaled_box(300, 380, 570, 460, 40);
+    b.bottom -= ScaleFactor - 1;
+    return b;
+}
 Box completion_rect(void) { return scaled_box(200, 340, 575, 425, 30); }
 // The prompt area is cleared out to the display's right edge: a name of up to
 // 40 characters written from the field's x runs past x 580, and the tail of a
