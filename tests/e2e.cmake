@@ -56,9 +56,5 @@ if(Python3_Interpreter_FOUND)
         set_tests_properties(e2e.${case}.vga${vga} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
       endforeach()
     endforeach()
-    # Under a window manager on a machine loaded by the rest of the suite, the
-    # library's window creation can wait for a mapping that does not come; the
-    # case runs alone so that it measures the game, not the load.
-    set_tests_properties(e2e.managed.vga${vga} PROPERTIES RUN_SERIAL TRUE)
   endforeach()
 endif()

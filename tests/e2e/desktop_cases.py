@@ -205,8 +205,14 @@ def case_managed(build, vga):
     def start_manager(s):
         manager.append(subprocess.Popen(["openbox", "--sm-disable"], env=s.xvfb.env(),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        poll(lambda: b"window id" in s._x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout,
-             15, "openbox to manage the screen")
+        # Openbox names itself on the root window before it has taken over the
+        # screen; its work area comes once it has. A game window mapped in
+        # between is never managed, which no player meets: their window
+        # manager is running before the game starts.
+        def ready():
+            root = s._x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA", check=False).stdout
+            return b"window id" in root and b"_NET_WORKAREA(CARDINAL)" in root
+        poll(ready, 15, "openbox to manage the screen")
 
     def extents(s):
         text = prop(s, "_NET_FRAME_EXTENTS")
