@@ -4,6 +4,11 @@
 #   mids/index        the music list (assets/audio/music/index)
 #   cover.mid         the cover track (assets/audio/music/cover.abc)
 #   patches.dat       the instruments those tracks play, taken from Debian's freepats
+#
+# DELVIRK_SYSTEM_FREEPATS=ON ships no patches.dat: the game reads the system's
+# freepats (package freepats) through freepats/gus.cfg, which lies beside the
+# game's program in the build tree and in the installation.
+option(DELVIRK_SYSTEM_FREEPATS "Play the music with the system's freepats instead of a bundled patches.dat" OFF)
 find_program(SOX_EXECUTABLE sox REQUIRED)
 find_program(ABC2MIDI_EXECUTABLE abc2midi REQUIRED)
 find_program(PAT2DAT_EXECUTABLE pat2dat REQUIRED)
@@ -44,12 +49,27 @@ add_custom_command(OUTPUT ${GAME_DIR}/mids/index
   COMMAND ${CMAKE_COMMAND} -E copy ${AUDIO_SOURCE_DIR}/music/index ${GAME_DIR}/mids/index
   DEPENDS ${AUDIO_SOURCE_DIR}/music/index)
 
-add_custom_command(OUTPUT ${GAME_DIR}/patches.dat
-  COMMAND ${AUDIO_TOOLS_DIR}/make_patches.sh ${GAME_DIR}/patches.dat ${AUDIO_WORK_DIR}/patches
-          ${AUDIO_MIDI_FILES}
-  DEPENDS ${AUDIO_TOOLS_DIR}/make_patches.sh ${AUDIO_MIDI_FILES}
-  COMMENT "Taking the tracks' instruments from freepats into patches.dat")
+if(DELVIRK_SYSTEM_FREEPATS)
+  set(DELVIRK_FREEPATS_DIR ${CMAKE_BINARY_DIR}/freepats)
+  set(AUDIO_PATCHES ${DELVIRK_FREEPATS_DIR}/gus.cfg)
+  add_custom_command(OUTPUT ${AUDIO_PATCHES}
+    COMMAND ${AUDIO_TOOLS_DIR}/make_patches.sh --system-freepats ${DELVIRK_FREEPATS_DIR}
+    DEPENDS ${AUDIO_TOOLS_DIR}/make_patches.sh
+    COMMENT "Pointing the music at the system's freepats")
+  set(AUDIO_BUNDLED_PATCHES)
+else()
+  set(AUDIO_PATCHES ${GAME_DIR}/patches.dat)
+  add_custom_command(OUTPUT ${AUDIO_PATCHES}
+    COMMAND ${AUDIO_TOOLS_DIR}/make_patches.sh ${GAME_DIR}/patches.dat ${AUDIO_WORK_DIR}/patches
+            ${AUDIO_MIDI_FILES}
+    DEPENDS ${AUDIO_TOOLS_DIR}/make_patches.sh ${AUDIO_MIDI_FILES}
+    COMMENT "Taking the tracks' instruments from freepats into patches.dat")
+  set(AUDIO_BUNDLED_PATCHES ${AUDIO_PATCHES})
+endif()
 
 add_custom_target(audio DEPENDS ${GAME_DIR}/dat/samples.dat ${AUDIO_MIDI_FILES}
-  ${GAME_DIR}/mids/index ${GAME_DIR}/patches.dat)
+  ${GAME_DIR}/mids/index ${AUDIO_PATCHES})
 add_dependencies(gamedir audio)
+if(DELVIRK_SYSTEM_FREEPATS)
+  target_compile_definitions(delvirk_ui PRIVATE DELVIRK_SYSTEM_FREEPATS=1)
+endif()

@@ -3,12 +3,14 @@
 #   P/bin/delvirk                      the launcher (dist/delvirk.in): makes the
 #                                      player's game directory and starts the game there
 #   P/libexec/delvirk/delvirk          the game itself
-#   P/bin/delvirk-replay, the screen tools
+#   P/bin/delvirk-replay, the screen tools, delvirk-shot (the picture maker,
+#                                      with its art sources in P/libexec/delvirk/shot)
 #   P/share/games/delvirk/             the game data, read by every player through links
 #                                      (DELVIRK_INSTALL_DATADIR)
 #   P/share/applications/delvirk.desktop, P/share/metainfo/org.delvirk.delvirk.metainfo.xml
 #   P/share/icons/hicolor/NxN/apps/delvirk.png   drawn at build time from the sprites
 #   P/share/man/man6/delvirk.6, P/share/man/man1/<tool>.1
+#   P/share/doc/delvirk/               COPYING and the notices of what the data is made from
 #
 # Only the data the game ships is installed: never delvallg.ini, the solu/
 # folders or anything else a game played inside the build tree left there.
@@ -46,6 +48,9 @@ endif()
 set(DATA_REL ${DELVIRK_DATA_REL})
 set(FORMER_DATA_REL ${CMAKE_INSTALL_DATAROOTDIR}/delvirk)
 set(GAME_REL ${DELVIRK_GAME_REL})
+# The version every installed program states, the game's own.
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/config/settings.h version_line REGEX "#define DELVIRK_VERSION ")
+string(REGEX REPLACE ".*\"(.*)\".*" "\\1" DELVIRK_VERSION_TEXT "${version_line}")
 configure_file(${DELVIRK_DIST}/delvirk.in ${DELVIRK_DIST_WORK}/delvirk @ONLY)
 
 # Icons: a corner of a cave in the game's own sprites, whole pixels at each size.
@@ -82,21 +87,67 @@ install(DIRECTORY ${GAME_DIR}/screens ${GAME_DIR}/easy DESTINATION ${DELVIRK_DAT
 install(DIRECTORY ${GAME_DIR}/dat DESTINATION ${DELVIRK_DATA_REL} FILES_MATCHING PATTERN "*.dat" PATTERN "manifest")
 install(DIRECTORY ${GAME_DIR}/mids DESTINATION ${DELVIRK_DATA_REL}
   FILES_MATCHING PATTERN "*.mid" PATTERN index)
-install(FILES ${GAME_DIR}/help.txt ${GAME_DIR}/cover.pcx ${GAME_DIR}/cover.mid ${GAME_DIR}/patches.dat
+install(FILES ${GAME_DIR}/help.txt ${GAME_DIR}/cover.pcx ${GAME_DIR}/cover.mid ${AUDIO_BUNDLED_PATCHES}
   DESTINATION ${DELVIRK_DATA_REL})
+# With the system's freepats the game reads them through freepats/ beside itself
+# (links to the patch folders, kept as links).
+if(DELVIRK_SYSTEM_FREEPATS)
+  install(DIRECTORY ${DELVIRK_FREEPATS_DIR} DESTINATION ${DELVIRK_GAME_DIR_REL})
+endif()
 
-# The desktop entry starts the launcher by its full installed path: a user
-# prefix such as ~/.local has its bin/ on no desktop's search path.
+# The licence and the notices of what the shipped data is made from.
+install(FILES ${CMAKE_SOURCE_DIR}/COPYING ${CMAKE_SOURCE_DIR}/assets/art/fonts/FONTS
+  ${DELVIRK_DIST}/doc/PATCHES DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/delvirk)
+
+# The picture maker, for level designers: the drawing code the build uses, the
+# symbol table and the art sources, started by P/bin/delvirk-shot (Python 3).
+set(SHOT_REL ${DELVIRK_GAME_DIR_REL}/shot)
+configure_file(${DELVIRK_DIST}/delvirk-shot.in ${DELVIRK_DIST_WORK}/delvirk-shot @ONLY)
+file(WRITE ${DELVIRK_DIST_WORK}/shot-version "${DELVIRK_VERSION_TEXT}\n")
+install(PROGRAMS ${DELVIRK_DIST_WORK}/delvirk-shot DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/man/delvirk-shot.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${MKART}/mkshot.py ${MKART}/artsources.py ${MKART}/artrender.py ${MKART}/imagefiles.py
+  ${SPRITE_SYMBOLS_FILE} DESTINATION ${SHOT_REL})
+install(FILES ${DELVIRK_DIST_WORK}/shot-version DESTINATION ${SHOT_REL} RENAME version)
+install(DIRECTORY ${ART_SRC}/ DESTINATION ${SHOT_REL}/art
+  FILES_MATCHING PATTERN "*.txt" PATTERN fonts EXCLUDE)
+list(APPEND DELVIRK_TOOLS delvirk-shot)
+
+# The desktop entry starts the launcher by name when it lands in a folder every
+# desktop's search path holds, so that a moved or repackaged tree still starts;
+# elsewhere (a user prefix such as ~/.local, whose bin/ is on no desktop's
+# search path for sure) by its full installed path.
 install(CODE "
   set(launcher \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/delvirk\")
-  set(entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/applications/delvirk.desktop\")
+  if(launcher MATCHES \"^/usr(/local)?/(bin|games)/delvirk$\")
+    set(launcher delvirk)
+  endif()
+  set(installed \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/applications/delvirk.desktop\")
+  set(entry \"\$ENV{DESTDIR}\${installed}\")
   file(READ \"${DELVIRK_DIST}/delvirk.desktop.in\" text)
   string(REPLACE \"@LAUNCHER@\" \"\${launcher}\" text \"\${text}\")
   message(STATUS \"Installing: \${entry}\")
   file(WRITE \"\${entry}\" \"\${text}\")
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${entry}\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${installed}\")
 ")
 install(FILES ${DELVIRK_DIST}/org.delvirk.delvirk.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+
+# Pictures for the AppStream file's screenshots, drawn as the game draws them
+# and kept in dist/screenshots for a packager to host (target screenshots);
+# install.screenshots checks that the kept ones are what the build draws.
+set(DELVIRK_SCREENSHOTS ${CMAKE_SOURCE_DIR}/assets/content/screens/screen.1
+  ${CMAKE_SOURCE_DIR}/assets/content/screens/screen.7)
+add_custom_target(screenshots
+  COMMAND ${Python3_EXECUTABLE} ${MKART}/mkshot.py ${DELVIRK_SCREENSHOTS} --scale 2
+          --out ${DELVIRK_DIST}/screenshots
+  COMMENT "Drawing the screenshots into dist/screenshots")
+
+# Uninstalling: every file the last installation from this build tree wrote
+# (install_manifest.txt); folders are left, as they may hold other packages'.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+          -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
+  COMMENT "Removing the files of the last installation")
 
 # Tests: one installation into a prefix under the build tree, shared by the
 # cases that look at it (fixture delvirk-installed).
@@ -107,12 +158,17 @@ if(DELVIRK_TESTS)
             --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} --tools "${DELVIRK_TOOLS}" tree)
   set_tests_properties(install.tree PROPERTIES LABELS install TIMEOUT 120
     FIXTURES_SETUP delvirk-installed)
-  # A packager's layout switch, configured apart (no installation needed).
-  add_test(NAME install.packager-layout
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/install_cases.py
-            --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} packager-layout)
-  set_tests_properties(install.packager-layout PROPERTIES LABELS install TIMEOUT 120)
-  foreach(case pages launcher player-files planted)
+  # What a packager does, each in clean builds of its own: a staged install with
+  # Debian's games layout, two builds compared, the system's freepats; the
+  # kept screenshots against what the build draws; and a level designer's
+  # workflow from an installation of its own in a fresh prefix.
+  foreach(case packager-layout reproducible system-freepats screenshots designer)
+    add_test(NAME install.${case}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/install_cases.py
+              --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} ${case})
+    set_tests_properties(install.${case} PROPERTIES LABELS install TIMEOUT 600 SKIP_RETURN_CODE 77)
+  endforeach()
+  foreach(case pages launcher player-files planted tool-options)
     add_test(NAME install.${case}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/install_cases.py
               --build ${CMAKE_BINARY_DIR} --prefix ${DELVIRK_TEST_PREFIX} --tools "${DELVIRK_TOOLS}" ${case})

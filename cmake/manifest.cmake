@@ -5,7 +5,7 @@ add_executable(delvirk-manifest ${CMAKE_SOURCE_DIR}/tools/manifest/manifest.cpp
 target_include_directories(delvirk-manifest PRIVATE ${CMAKE_SOURCE_DIR}/src)
 set_property(GLOBAL APPEND PROPERTY DELVIRK_HEADLESS_BINARIES delvirk-manifest)  # no library either
 
-set(MANIFEST_FILES ${ART_OUTPUTS} ${GAME_DIR}/dat/samples.dat ${GAME_DIR}/patches.dat
+set(MANIFEST_FILES ${ART_OUTPUTS} ${GAME_DIR}/dat/samples.dat ${AUDIO_BUNDLED_PATCHES}
   ${AUDIO_MIDI_FILES})
 set(MANIFEST_NAMES)
 foreach(f ${MANIFEST_FILES})

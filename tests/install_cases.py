@@ -146,6 +146,10 @@ def case_tree(a):
     for path in pages:
         expect(os.path.isfile(os.path.join(a.prefix, path)), "the manual page %s is not installed" % path)
 
+    for name in ("COPYING", "FONTS", "PATCHES"):
+        expect(os.path.isfile(os.path.join(a.prefix, "share", "doc", "delvirk", name)),
+               "the notice share/doc/delvirk/%s is not installed" % name)
+
     for size in ICON_SIZES:
         icon = os.path.join(a.prefix, "share", "icons", "hicolor", "%dx%d" % (size, size), "apps", "delvirk.png")
         expect(os.path.isfile(icon), "no %dx%d icon" % (size, size))
@@ -395,34 +399,290 @@ def case_planted(a):
                        "launchers at once: %s is no link to the installed data" % name)
 
 
+def configure_and_build(a, build, *options, targets=()):
+    """A clean build of the source tree in `build` with the given cache options,
+    without tests or benchmarks."""
+    r = run(["cmake", "-S", a.source, "-B", build, "-DDELVIRK_TESTS=OFF", "-DDELVIRK_BENCH=OFF"]
+            + list(options), timeout=300)
+    expect(r.returncode == 0, "cmake failed: %s" % r.stderr.decode()[-600:])
+    cmd = ["cmake", "--build", build, "-j", "4"]
+    for target in targets:
+        cmd += ["--target", target]
+    r = run(cmd, timeout=900)
+    expect(r.returncode == 0, "the build failed: %s" % (r.stdout.decode() + r.stderr.decode())[-1200:])
+
+
+DEBIAN_GAMES = ["-DCMAKE_INSTALL_PREFIX=/usr", "-DCMAKE_INSTALL_BINDIR=games",
+                "-DCMAKE_INSTALL_DATADIR=share/games"]
+
+
 def case_packager_layout(a):
-    """A packager's CMAKE_INSTALL_DATADIR=share/games moves the game data only:
-    the desktop entry, the icons, the AppStream file and the pages stay under
-    share/, and the launcher looks for the data where it goes."""
+    """A staged installation with Debian's games layout (programs in
+    /usr/games, data under /usr/share/games), stripped, as a package is made:
+    the desktop entry, the icons, the AppStream file, the pages and the notices
+    land where desktops and man look, the entry starts the launcher by name,
+    the staged tree plays from where it lies, and the uninstall target removes
+    every file it installed."""
     with tempfile.TemporaryDirectory(prefix="delvirk-layout-") as tmp:
-        r = run(["cmake", "-S", a.source, "-B", tmp, "-DCMAKE_INSTALL_DATADIR=share/games",
-                 "-DDELVIRK_TESTS=OFF", "-DDELVIRK_BENCH=OFF"], timeout=120)
-        expect(r.returncode == 0, "cmake failed: %s" % r.stderr.decode()[-600:])
-        with open(os.path.join(tmp, "cmake_install.cmake")) as f:
-            rules = f.read()
-        with open(os.path.join(tmp, "dist", "delvirk")) as f:
-            launcher = f.read()
-        places = {
-            "the game data": 'DESTINATION "${CMAKE_INSTALL_PREFIX}/share/games/delvirk"',
-            "the desktop entry": '${CMAKE_INSTALL_PREFIX}/share/applications/delvirk.desktop"',
-            "the icons": 'DESTINATION "${CMAKE_INSTALL_PREFIX}/share/icons/hicolor/16x16/apps"',
-            "the AppStream file": 'DESTINATION "${CMAKE_INSTALL_PREFIX}/share/metainfo"',
-            "the manual page": 'DESTINATION "${CMAKE_INSTALL_PREFIX}/share/man/man6"',
-        }
-        for what, rule in places.items():
-            expect(rule in rules, "with DATADIR share/games, %s is not installed by %s" % (what, rule))
-        expect("share/games/games" not in rules and "/share/games/applications" not in rules,
-               "something is installed under share/games/ where no desktop looks")
-        expect('"$prefix/share/games/delvirk"' in launcher, "the launcher does not look in share/games/delvirk")
+        build, stage = os.path.join(tmp, "build"), os.path.join(tmp, "stage")
+        configure_and_build(a, build, *DEBIAN_GAMES)
+        env = dict(os.environ, DESTDIR=stage)
+        r = run(["cmake", "--install", build, "--strip"], env=env, timeout=120)
+        expect(r.returncode == 0, "cmake --install --strip failed: %s" % r.stderr.decode()[-600:])
+        usr = os.path.join(stage, "usr")
+        found = files_under(usr)
+        wanted = {"games/delvirk", "games/delvirk-replay", "games/delvirk-shot",
+                  "libexec/delvirk/delvirk", "share/applications/delvirk.desktop",
+                  "share/metainfo/org.delvirk.delvirk.metainfo.xml", "share/man/man6/delvirk.6",
+                  "share/man/man1/delvirk-shot.1", "share/doc/delvirk/COPYING",
+                  "share/doc/delvirk/FONTS", "share/doc/delvirk/PATCHES",
+                  "share/games/delvirk/patches.dat", "share/games/delvirk/screens/screen.1"}
+        wanted |= {"share/icons/hicolor/%dx%d/apps/delvirk.png" % (n, n) for n in ICON_SIZES}
+        expect(wanted <= found, "not installed where they belong: %s" % sorted(wanted - found))
+        misplaced = sorted(f for f in found if f.startswith("share/games/")
+                           and not f.startswith("share/games/delvirk/"))
+        expect(not misplaced, "installed under share/games/ where no desktop looks: %s" % misplaced)
+        expect(not any(f.startswith("bin/") for f in found), "programs in /usr/bin beside /usr/games")
+        r = run(["file", "-b", os.path.join(usr, "libexec", "delvirk", "delvirk")])
+        expect(r.returncode != 0 or b"not stripped" not in r.stdout, "--strip left the game unstripped: %s"
+               % r.stdout.decode())
+        with open(os.path.join(usr, "share", "applications", "delvirk.desktop")) as f:
+            lines = f.read().splitlines()
+        expect("Exec=delvirk" in lines, "the entry of a /usr/games launcher does not start it by name: %s" % lines)
+        with open(os.path.join(usr, "share", "doc", "delvirk", "COPYING")) as f:
+            expect("GNU GENERAL PUBLIC LICENSE" in f.read(2000), "COPYING is not the GPL")
+
+        # The staged tree is a moved tree: its launcher finds its own data.
+        home = os.path.join(tmp, "home")
+        r = run([os.path.join(usr, "games", "delvirk")], env=environment(DELVIRK_HOME=home))
+        expect(r.returncode == 1 and b"DISPLAY" in r.stderr, "the staged launcher: %r" % r.stderr)
+        expect(os.path.realpath(os.path.join(home, "screens", "screen.1"))
+               == os.path.join(os.path.realpath(usr), "share", "games", "delvirk", "screens", "screen.1"),
+               "the staged launcher did not link its own data")
+
+        r = run(["cmake", "--build", build, "--target", "uninstall"], env=env, timeout=120)
+        expect(r.returncode == 0, "the uninstall target failed: %s" % (r.stdout + r.stderr).decode()[-600:])
+        left = files_under(usr)
+        expect(not left, "left after uninstalling: %s" % sorted(left)[:10])
 
 
-CASES = {"packager-layout": case_packager_layout, "tree": case_tree, "pages": case_pages, "launcher": case_launcher, "player-files": case_player_files,
-         "planted": case_planted}
+def data_files(build):
+    """Every file the build made for the game to ship, with its bytes: the game
+    directory and the icons."""
+    found = {}
+    for top in (os.path.join(build, "game"), os.path.join(build, "dist", "icons")):
+        for rel in files_under(top):
+            with open(os.path.join(top, rel), "rb") as f:
+                found[os.path.join(os.path.basename(top), rel)] = f.read()
+    return found
+
+
+def case_reproducible(a):
+    """Two clean builds of one tree, in folders of different names, make the
+    same data files byte for byte."""
+    with tempfile.TemporaryDirectory(prefix="delvirk-repro-") as tmp:
+        first, second = os.path.join(tmp, "one"), os.path.join(tmp, "second-build")
+        for build in (first, second):
+            configure_and_build(a, build, targets=("gamedir", "icons"))
+        one, two = data_files(first), data_files(second)
+        expect(set(one) == set(two), "the builds made different files: %s" % sorted(set(one) ^ set(two)))
+        differ = sorted(name for name in one if one[name] != two[name])
+        expect(not differ, "differ between two clean builds: %s" % differ)
+        expect(len(one) > 20, "too few data files compared: %s" % sorted(one))
+
+
+def case_screenshots(a):
+    """The screenshots kept for the AppStream file are what the build draws now."""
+    with tempfile.TemporaryDirectory(prefix="delvirk-shots-") as tmp:
+        kept = os.path.join(a.source, "dist", "screenshots")
+        names = sorted(os.listdir(kept))
+        expect(names, "no screenshots kept in dist/screenshots")
+        screens = [os.path.join(a.source, "assets", "content", "screens", n[:-4]) for n in names]
+        r = run([sys.executable, os.path.join(a.source, "tools", "mkart", "mkshot.py")] + screens
+                + ["--scale", "2", "--out", tmp])
+        expect(r.returncode == 0, "mkshot failed: %s" % r.stderr.decode())
+        for name in names:
+            with open(os.path.join(kept, name), "rb") as f, open(os.path.join(tmp, name), "rb") as g:
+                expect(f.read() == g.read(), "dist/screenshots/%s is not what the build draws: "
+                       "cmake --build BUILD --target screenshots" % name)
+
+
+def case_system_freepats(a):
+    """DELVIRK_SYSTEM_FREEPATS=ON ships no patches.dat; the game finds the
+    system's freepats beside its program, in the build tree and installed, and
+    plays its music with them (the audio case, from that build)."""
+    with tempfile.TemporaryDirectory(prefix="delvirk-freepats-") as tmp:
+        build, prefix = os.path.join(tmp, "build"), os.path.join(tmp, "prefix")
+        configure_and_build(a, build, "-DDELVIRK_SYSTEM_FREEPATS=ON")
+        expect(not os.path.exists(os.path.join(build, "game", "patches.dat")), "a patches.dat was made")
+        with open(os.path.join(build, "game", "dat", "manifest")) as f:
+            expect("patches.dat" not in f.read(), "the manifest names patches.dat")
+        r = run(["cmake", "--install", build, "--prefix", prefix], timeout=120)
+        expect(r.returncode == 0, "cmake --install failed: %s" % r.stderr.decode()[-600:])
+        found = files_under(prefix)
+        expect(not any(f.endswith("patches.dat") for f in found), "patches.dat installed")
+        cfg = os.path.join(prefix, "libexec", "delvirk", "freepats", "gus.cfg")
+        expect(os.path.isfile(cfg), "no freepats/gus.cfg beside the installed game")
+        with open(cfg) as f:
+            patches = [w[1] for w in (line.split() for line in f) if len(w) > 1 and w[1].endswith(".pat")]
+        missing = [p for p in patches if not os.path.isfile(os.path.join(os.path.dirname(cfg), p))]
+        expect(patches and not missing, "the installed configuration names missing patches: %s" % missing[:5])
+        r = run([sys.executable, os.path.join(a.source, "tests", "e2e", "audio_cases.py"), "--build", build,
+                 "--vga", "1", "music-on"], timeout=300)
+        if r.returncode == SKIP_CODE:
+            raise Skip(r.stdout.decode().strip())
+        expect(r.returncode == 0, "no music with the system's freepats: %s" % (r.stdout + r.stderr).decode()[-800:])
+
+
+ROCK = "#" * 40
+
+
+def designer_screen(name="Round the Wall", limit="20", first_rows=("#@:#X", "#::#:", "#:*::")):
+    """A small screen of the designer's own: the given rows padded with rock."""
+    rows = [r.ljust(40, "#") for r in first_rows] + [ROCK] * (16 - len(first_rows))
+    return "\n".join(rows + [name, limit]) + "\n"
+
+
+def tool_env(prefix, home):
+    """What a user has: the installed bin/ on PATH, a fresh HOME, none of the
+    game's variables."""
+    return environment(HOME=home, PATH=os.path.join(prefix, "bin") + ":/usr/bin:/bin", XDG_CONFIG_HOME=None)
+
+
+def case_tool_options(a):
+    """Every installed tool answers --help and --version on standard output
+    with status 0, takes --opt=value as --opt value, ends its options at --
+    (a file whose name starts with '-'), and reports an unknown option or a
+    missing value in one line, with its usage, status 2."""
+    with tempfile.TemporaryDirectory(prefix="delvirk-options-") as tmp:
+        work = os.path.join(tmp, "work")
+        os.makedirs(os.path.join(work, "set"))
+        os.makedirs(os.path.join(work, "kept"))
+        for path in ("-mylevel.txt", "set/screen.1"):
+            with open(os.path.join(work, path), "w") as f:
+                f.write(designer_screen())
+        with open(os.path.join(work, "kept", "path.1"), "w") as f:
+            f.write("jjlllkk)")
+        env = tool_env(a.prefix, os.path.join(tmp, "home"))
+
+        def tool(*args):
+            return run(list(args), env=env, cwd=work, timeout=120)
+
+        programs = ["delvirk"] + a.tools
+        for name in programs:
+            r = tool(name, "--version")
+            expect(r.returncode == 0 and r.stdout.decode() == "%s 4.00\n" % name and not r.stderr,
+                   "%s --version: status %d, %r %r" % (name, r.returncode, r.stdout, r.stderr))
+            r = tool(name, "--help")
+            expect(r.returncode == 0 and b"usage" in r.stdout.lower() and not r.stderr,
+                   "%s --help: status %d, %r" % (name, r.returncode, r.stderr))
+        for name in a.tools:
+            for args, what in (([name, "--bogus", "-mylevel.txt"], "unknown option"),
+                               ([name, "-mylevel.txt", "--out" if name == "delvirk-shot" else "--solutions"],
+                                "missing value")):
+                r = tool(*args)
+                err = r.stderr.decode()
+                expect(r.returncode == 2 and not r.stdout and err.startswith(name + ": ")
+                       and "usage: " + name in err, "%s (%s): status %d, %r %r"
+                       % (" ".join(args), what, r.returncode, r.stdout, err))
+
+        # tool | arguments with --opt=value and -- | status | what standard output holds
+        table = [
+            (["delvirk-check", "--", "-mylevel.txt"], 0, "1 files, 0 problems\n"),
+            (["delvirk-replay", "--keys=j2 l3 k2", "--limit=30", "--", "-mylevel.txt"], 0, "outcome: completed\n"),
+            (["delvirk-replay", "--check=set", "--solutions=kept"], 0, "1 screens, 1 completed"),
+            (["delvirk-solve", "--seconds=10", "--max-states=100000", "--", "-mylevel.txt"], 0, "proven: shortest"),
+            (["delvirk-solve", "--forbid=bomb-blast,teleport", "--seconds=10", "--", "-mylevel.txt"], 0,
+             "forbidden: bomb-blast teleport\n"),
+            (["delvirk-report", "--events", "--", "-mylevel.txt", "kept/path.1"], 0, "end: completed\n"),
+            (["delvirk-report", "--seconds=1", "--solutions=kept", "set"], 0, "| 1 | Round the Wall |"),
+            (["delvirk-shot", "--scale=2", "--out=shots", "--", "-mylevel.txt"], 0, "shots/-mylevel.txt.png\n"),
+        ]
+        for args, status, wanted in table:
+            if args[0] not in a.tools:
+                continue
+            r = tool(*args)
+            out = r.stdout.decode()
+            expect(r.returncode == status and wanted in out, "%s: status %d, %r %r"
+                   % (" ".join(args), r.returncode, out[-400:], r.stderr.decode()[-400:]))
+        expect(png_size(os.path.join(work, "shots", "-mylevel.txt.png")) == (1280, 512),
+               "delvirk-shot --scale=2 drew no 1280 x 512 picture")
+
+
+def case_designer(a):
+    """The guide's workflow for a new screen, from an installation of its own
+    in a fresh prefix, with a fresh HOME, a working folder outside the source
+    tree and only the installed programs and pages: draw, check, bots, solve,
+    set the limit, keep the solution in a set of one's own, play it back,
+    trace it, read the set and draw it."""
+    need("man")
+    with tempfile.TemporaryDirectory(prefix="delvirk-designer-") as tmp:
+        prefix, home, work = (os.path.join(tmp, n) for n in ("prefix", "home", "work"))
+        r = run(["cmake", "--install", a.build, "--prefix", prefix], timeout=120)
+        expect(r.returncode == 0, "cmake --install failed: %s" % r.stderr.decode()[-600:])
+        for d in (home, work):
+            os.makedirs(d)
+        env = tool_env(prefix, home)
+        env["MANPATH"] = os.path.join(prefix, "share", "man")
+
+        def step(what, args, status=0):
+            r = run(args, env=env, cwd=work, timeout=300)
+            out = r.stdout.decode()
+            expect(r.returncode == status, "step %s (%s): status %d\n%s%s"
+                   % (what, " ".join(args), r.returncode, out[-600:], r.stderr.decode()[-600:]))
+            return out
+
+        # 1. Draw it, starting from a copy of an installed screen's form.
+        installed = os.path.join(prefix, DATA, "screens", "screen.1")
+        with open(installed) as f:
+            expect(len(f.read().splitlines()[0]) == 40, "the installed screen.1 has no 40-symbol first row")
+        level = designer_screen("Round the Wall", "", ("#@:#X", "#::#:", "#O*::"))
+        level = level[:-1]  # no limit line yet
+        with open(os.path.join(work, "mylevel.txt"), "w") as f:
+            f.write(level)
+        # 2. Check it.
+        expect("1 files, 0 problems" in step("check", ["delvirk-check", "mylevel.txt"]), "the check found problems")
+        # 3. The planless players (an open screen: they walk it, and the tool says it needs no plan).
+        out = step("bots", ["delvirk-solve", "--bots", "mylevel.txt"], status=1)
+        expect("verdict: a planless player completes it" in out, "no verdict from the bots: %r" % out)
+        # 4. Solve it for par.
+        out = step("solve", ["delvirk-solve", "--seconds", "20", "--out", "mylevel.sol", "mylevel.txt"])
+        expect("proven: shortest" in out and "length: 7 keys, 7 moves" in out, "the solver: %r" % out)
+        # 5. The limit from the moves, and solved again.
+        with open(os.path.join(work, "mylevel.txt"), "a") as f:
+            f.write("9\n")
+        expect("1 files, 0 problems" in step("check with limit", ["delvirk-check", "mylevel.txt"]), "limit")
+        step("solve again", ["delvirk-solve", "--seconds", "20", "mylevel.txt"])
+        # 6. Keep the solution in a set of one's own.
+        os.makedirs(os.path.join(work, "myset", "solu"))
+        shutil.copy(os.path.join(work, "mylevel.txt"), os.path.join(work, "myset", "screen.1"))
+        shutil.copy(os.path.join(work, "mylevel.sol"), os.path.join(work, "myset", "solu", "path.1"))
+        with open(os.path.join(work, "myset", "solu", "ideas.txt"), "w") as f:
+            f.write("1\tgo round the wall\n")
+        out = step("replay --check", ["delvirk-replay", "--check", "myset"])
+        expect("1 screens, 1 completed, 0 failed" in out, "replay --check: %r" % out)
+        # 7. Trace it.
+        out = step("events", ["delvirk-report", "--events", "myset/screen.1", "myset/solu/path.1"])
+        expect("end: completed" in out, "the trace: %r" % out)
+        # 8. Read the set beside the installed standard set.
+        out = step("report", ["delvirk-report", "myset", "--seconds", "2", "--also",
+                              os.path.join(prefix, DATA, "screens")])
+        expect("| 1 | Round the Wall | go round the wall |" in out, "the set report: %r" % out[:600])
+        # The pictures and the pages.
+        out = step("shot", ["delvirk-shot", "myset/screen.1", "--out", "shots", "--scale", "2"])
+        expect(png_size(os.path.join(work, "shots", "screen.1.png")) == (1280, 512), "no picture")
+        for page in ("delvirk-check", "delvirk-solve", "delvirk-replay", "delvirk-report", "delvirk-shot"):
+            out = step("man " + page, ["man", "-P", "cat", page])
+            expect("SYNOPSIS" in out, "man %s shows no page" % page)
+        # Nothing was written outside the working folder but the game's HOME.
+        expect(os.listdir(home) == [] or all(n.startswith(".") for n in os.listdir(home)),
+               "the tools wrote into HOME: %s" % os.listdir(home))
+
+
+CASES = {"packager-layout": case_packager_layout, "reproducible": case_reproducible,
+         "screenshots": case_screenshots, "system-freepats": case_system_freepats, "tree": case_tree, "pages": case_pages, "launcher": case_launcher, "player-files": case_player_files,
+         "planted": case_planted, "tool-options": case_tool_options,
+         "designer": case_designer}
 
 
 def main():

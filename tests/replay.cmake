@@ -61,8 +61,8 @@ if(REPLAY_CASE STREQUAL "report")
 score: 261
 moves: 16
 diamonds: 1/1
-explorer: 3 0
-monster: 6 0
+explorer: x 3 y 0 (line 1, column 4)
+monster: x 6 y 0 (line 1, column 7)
 keys: 4
 grid:
    @X#M#################################
@@ -76,7 +76,7 @@ elseif(REPLAY_CASE STREQUAL "ended")
   expect_match("${OUT}" "\nkeys: 1\ngrid:\n@!##")
   write_screen(${WORK}/screen.2 0 "@  ")
   run(1 --keys "l x" ${WORK}/screen.2)
-  expect_match("${OUT}" "^outcome: ended: quitting the game\n.*explorer: 1 0\n.*keys: 4\n")
+  expect_match("${OUT}" "^outcome: ended: quitting the game\n.*explorer: x 1 y 0 \\(line 1, column 2\\)\n.*keys: 4\n")
 
 elseif(REPLAY_CASE STREQUAL "trace")
   write_screen(${WORK}/screen.1 5 "@:T A")
@@ -98,7 +98,7 @@ elseif(REPLAY_CASE STREQUAL "limits")
   run(1 --limit 1 --score 7 --keys l screen.1)
   expect_match("${OUT}" "^outcome: ended: running out of moves\nscore: 8\nmoves: 0\n")
   run(1 --limit 0 --letters wsad --keys dd screen.1)
-  expect_match("${OUT}" "score: 1\nmoves: -1\n.*explorer: 2 0\n")
+  expect_match("${OUT}" "score: 1\nmoves: -1\n.*explorer: x 2 y 0 \\(line 1, column 3\\)\n")
 
 elseif(REPLAY_CASE STREQUAL "playback")
   # A recording plays first, then the typed keys follow; a recording in
@@ -108,7 +108,7 @@ elseif(REPLAY_CASE STREQUAL "playback")
   run(0 --playback moves --keys lll screen.1)
   expect_match("${OUT}" "^outcome: completed\n.*keys: 6\n")
   run(1 --playback moves --letters wsad screen.1)
-  expect_match("${OUT}" "explorer: 2 0\n.*keys: 4\n")
+  expect_match("${OUT}" "explorer: x 2 y 0 \\(line 1, column 3\\)\n.*keys: 4\n")
   run(2 --playback missing-file screen.1)
   # Only a regular file is read: a directory or a FIFO is refused, never waited on.
   file(MAKE_DIRECTORY ${WORK}/a-directory)
@@ -137,7 +137,7 @@ elseif(REPLAY_CASE STREQUAL "refused")
     # A solution file holds only what the game records: refused when loaded.
     file(WRITE ${WORK}/moves "l${key}")
     run(2 --playback moves screen.1)
-    expect_match("${ERR}" "Not a solution file: byte 2 is not a move")
+    expect_equal("${ERR}" "delvirk-replay: cannot read moves: Not a solution file: byte 2 is not a move.\n")
   endforeach()
 
 elseif(REPLAY_CASE STREQUAL "usage")
@@ -154,13 +154,21 @@ elseif(REPLAY_CASE STREQUAL "usage")
   run(2 --limit ten screen.1)
   # Numbers far from int's limits, so that the engine's additions cannot overflow.
   run(2 --score 2147483647 screen.1)
-  expect_match("${ERR}" "--score needs a number")
+  expect_match("${ERR}" "--score takes a whole number from -1000000000 to 1000000000: 2147483647")
   run(2 --screen 2147483647 screen.1)
-  expect_match("${ERR}" "--screen needs a number")
+  expect_match("${ERR}" "--screen takes a whole number from 1 to 1000000: 2147483647")
   run(2 --screen 0 screen.1)
   run(1 --score 1000000000 --screen 1000000 screen.1)  # plays, then ESC ends it
   run(1 --limit 2147483647 screen.1)
   run(2 --bogus screen.1)
+  # The compact keys: a count needs a key before it and lies within a key file's size.
+  foreach(keys "3l" "l0" "l2000000" "l 5")
+    run(2 "--keys=${keys}" screen.1)
+    expect_match("${ERR}" "^delvirk-replay: --keys: ")
+  endforeach()
+  write_screen(${WORK}/screen.2 0 "@      X")
+  run(0 --keys "l6 _2 l" screen.2)
+  expect_match("${OUT}" "\nmoves: -1\n.*\nkeys: 9\n")
   run(2 screen.9)
   run(2 --check ${WORK} --keys l)
   run(2 --check ${WORK}/no-such-directory)
@@ -255,6 +263,14 @@ elseif(REPLAY_CASE STREQUAL "undo")
       message(FATAL_ERROR "${screen}: ${keys} then ${undos} Ctrl-Z:\n${undone}\ndiffers from ${shorter}:\n${plain}")
     endif()
   endforeach()
+  # An ESC taken back is no key either: the attempt goes on as if it had not
+  # been typed, and keys: counts what stands.
+  string(ASCII 27 ESC)
+  execute_process(COMMAND ${TOOL} --keys "ll${ESC}${Z}jj" screen.1 WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE undone)
+  execute_process(COMMAND ${TOOL} --keys "lljj" screen.1 WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE plain)
+  if(NOT undone STREQUAL plain)
+    message(FATAL_ERROR "ll, ESC, Ctrl-Z, jj:\n${undone}\ndiffers from lljj:\n${plain}")
+  endif()
 
 else()
   message(FATAL_ERROR "unknown case ${REPLAY_CASE}")

@@ -71,7 +71,9 @@ if(TOOLS_CASE STREQUAL "planless")
   band_screens(${FIRST} ${LAST} numbers)
   foreach(n ${numbers})
     set(screen ${LEVEL_DIR}/screen.${n})
-    execute_process(COMMAND ${SOLVE} --bots ${screen} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    # (A short verdict search: the kept solutions show the shipped screens solvable.)
+    execute_process(COMMAND ${SOLVE} --bots --seconds 0.2 ${screen} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                    ERROR_VARIABLE err)
     if(NOT rc EQUAL 0 AND NOT rc EQUAL 1)
       message(FATAL_ERROR "delvirk-solve --bots ${screen}: exit ${rc}\n${out}${err}")
     endif()
@@ -127,10 +129,21 @@ elseif(TOOLS_CASE STREQUAL "programs")
   expect_match("${OUT}" "^screen: Round the Wall\nlimit: 20\nforbidden: push-boulder teleport\nsolution: [hjkl]+\nlength: 7 keys")
   run_command(2 ${SOLVE} --forbid push-boulder,pushing mylevel.txt)
   # An open screen: every planless player walks it, and each completion is
-  # confirmed by the turn loop.
-  run_command(0 ${SOLVE} --bots --runs 3 mylevel.txt)
+  # confirmed by the turn loop; it needs no plan, which is not what a designer
+  # wants.
+  run_command(1 ${SOLVE} --bots --runs 3 mylevel.txt)
   expect_match("${OUT}" "\nplayer walk: completed in 7 keys: [hjkl]+\nplayer push: completed in 7 keys: [hjkl]+\n")
-  expect_match("${OUT}" "\nplayer careful-push: completed in 7 keys: [hjkl]+\nplayer random: completes 3 of 3 runs, seeds 1 2 3; seed 1 in [0-9]+ keys: [hjkl_]+\n$")
+  expect_match("${OUT}" "\nplayer careful-push: completed in 7 keys: [hjkl]+\nplayer random: completes 3 of 3 runs, seeds 1 2 3; seed 1 in [0-9]+ keys: [hjkl_]+\nverdict: a planless player completes it: it needs no plan\n$")
+  # A screen that cannot be done at all (the diamond and the exit behind a wall
+  # that no bomb can break): the players fail, and the verdict says why.
+  string(REPEAT "#" 34 rock34)
+  set(rows "")
+  foreach(i RANGE 2 16)
+    string(APPEND rows "${rock}#####\n")
+  endforeach()
+  file(WRITE ${WORK}/sealed.txt "#@ =*X${rock34}\n${rows}Sealed\n")
+  run_command(1 ${SOLVE} --bots --runs 3 sealed.txt)
+  expect_match("${OUT}" "\nverdict: no solution at all: the screen cannot be completed\n$")
 
   # The event trace and the set report, with the idea notes beside the kept
   # solutions.
@@ -193,11 +206,16 @@ elseif(TOOLS_CASE STREQUAL "programs")
   run_command(2 ${CHECK})
   run_command(2 ${SOLVE})
   run_command(2 ${SOLVE} --seconds soon mylevel.txt)
+  run_command(2 ${SOLVE} --seconds -1 mylevel.txt)
+  expect_match("${ERR}" "^delvirk-solve: --seconds takes a number from 0 to 1000000: -1\nusage: delvirk-solve ")
   run_command(2 ${SOLVE} --bots --runs many mylevel.txt)
   run_command(2 ${SOLVE} no-such-file.txt)
   run_command(2 ${REPORT})
   run_command(2 ${REPORT} no-such-set)
   run_command(2 ${REPORT} --events mylevel.txt no-such-file.txt)
+  # A screen file given as the solution is refused, not played as waits.
+  run_command(2 ${REPORT} --events mylevel.txt mylevel.txt)
+  expect_match("${ERR}" "^delvirk-report: cannot read mylevel.txt: Not a solution file: byte 1 is not a move.\n$")
 
 else()
   message(FATAL_ERROR "unknown case ${TOOLS_CASE}")

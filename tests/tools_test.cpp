@@ -101,7 +101,13 @@ TEST(ScreenChecker, FindsEachProblemAtItsPlace) {
         {"sealed in rock",
          screen_text({"#@ :X#*#C#", "#=== ####+S"}),
          {"1:7 a diamond sealed in rock", "1:9 a time capsule sealed in rock", "2:10 a cage sealed in rock"}},
-        {"walls a bomb can break are no seal", screen_text({"#@=*=X#"}), {}},
+        {"walls a bomb can break are no seal", screen_text({"#@=*=X#", "#B    #"}), {}},
+        {"walls with no bomb to break them",
+         screen_text({"#@=*=X#"}),
+         {"1:4 a diamond behind walls '=': the screen has no bomb", "1:6 the exit behind walls '='"}},
+        {"a cell's place both ways",
+         screen_text({"#@ *@X#"}),
+         {"1:5 a second explorer: a screen has one (x 4 y 0)"}},
         {"the teleport reaches its arrival side", screen_text({"#@T#*X#", "####A##"}), {}},
     };
     for (const CheckCase &c : cases) {

@@ -416,9 +416,11 @@ ScreenOutcome take_back_end(int *score) {
     PlaybackAvailable = Undo.playbackAvailable;
     PlayMode = KeyboardMode;
     Game.killed = 0;
-    if (Undo.endWasQuit)
+    if (Undo.endWasQuit) {
+        // The ESC taken back is no key of the attempt, as a move taken back is not.
+        if (AttemptKeys > 0) AttemptKeys--;
         redraw_attempt();
-    else
+    } else
         take_back_turn();
     ScreenOutcome outcome = turns();
     *score = Game.score;

@@ -35,7 +35,27 @@ XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler);
 
 namespace {
 
-const char SoundConfig[] = "[sound]\npatches = ./patches.dat\n";
+#ifdef DELVIRK_SYSTEM_FREEPATS
+// The system's freepats, through the configuration and links that lie in
+// freepats/ beside the game's program (the build tree and the installation
+// alike), so that a moved tree keeps its music.
+std::string patches_path(void) {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir = ".";
+    if (n > 0) {
+        self[n] = 0;
+        dir.assign(self, strrchr(self, '/') - self);
+    }
+    return dir + "/freepats/gus.cfg";
+}
+bool patches_usable(const std::string &path) { return access(path.c_str(), R_OK) == 0; }
+#else
+// The patch set lies in the game directory. It is read by the library's MIDI
+// player: damaged, the game plays no music rather than hand it over.
+std::string patches_path(void) { return "./patches.dat"; }
+bool patches_usable(const std::string &) { return data_file_intact("patches.dat"); }
+#endif
 
 bool libraryStarted = false;
 bool windowOpen = false;  // the game window exists and its keyboard is read
@@ -118,13 +138,15 @@ int start_library(void) {
     name_game_window();
     read_window_choices();
     install_timer();
-    // The MIDI patch set lies in the game directory; set through the library's
-    // configuration data so that no allegro.cfg is written at exit.
-    override_config_data(SoundConfig, (int)strlen(SoundConfig));
-    // The patch set is read by the library's MIDI player: damaged, the game
-    // plays no music rather than hand it over.
-    const bool patchesIntact = data_file_intact("patches.dat");
-    if (!patchesIntact) console_err("unable to load file patches.dat: the game plays no music\n");
+    // The MIDI patch set is set through the library's configuration data so
+    // that no allegro.cfg is written at exit.
+    const std::string patches = patches_path();
+    static const std::string soundConfig = "[sound]\npatches = " + patches + "\n";
+    override_config_data(soundConfig.c_str(), (int)soundConfig.size());
+    const bool patchesIntact = patches_usable(patches);
+    if (!patchesIntact)
+        console_err("unable to load file %s: the game plays no music\n",
+                    patches.c_str() + (patches.compare(0, 2, "./") == 0 ? 2 : 0));
     if (install_sound(DIGI_AUTODETECT, patchesIntact ? MIDI_AUTODETECT : MIDI_NONE, nullptr) != 0) {
         console_out("%s\n\n", allegro_error);
         console_out("An error occurred while attempting to install_sound.\n");

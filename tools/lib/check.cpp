@@ -103,7 +103,9 @@ std::vector<Problem> check_screen_text(const std::string &file, const std::strin
                 "row " + std::to_string(line) + " has " + std::to_string(row.size()) + " symbols, not 40");
         else if ((int)row.size() > GridCols)
             problem(line, GridCols + 1,
-                    "a 41st symbol " + symbol_text(row[GridCols]) + ": a row has 40 symbols");
+                    "a 41st symbol " + symbol_text(row[GridCols]) +
+                        ": a row has 40 symbols; the game reads what follows as a row of its own, so "
+                        "every later row moves down a line and the name and the move limit are lost");
         for (int c = 0; c < (int)row.size() && c < GridCols; c++) {
             if (known(row[c])) {
                 field[r][c] = row[c];
@@ -145,7 +147,12 @@ std::vector<Problem> check_screen_text(const std::string &file, const std::strin
     for (int r = 0; r < GridRows; r++)
         for (int c = 0; c < GridCols; c++) found[field[r][c]].push_back({r, c});
     auto cells = [&](char s) -> const std::vector<Cell> & { return found[s]; };
-    auto at_cell = [&](const Cell &c, const std::string &t) { problem(c.row + 1, c.col + 1, t); };
+    // A cell's problem also names the cell as the other tools print places:
+    // x and y counted from 0.
+    auto at_cell = [&](const Cell &c, const std::string &t) {
+        problem(c.row + 1, c.col + 1,
+                t + " (x " + std::to_string(c.col) + " y " + std::to_string(c.row) + ")");
+    };
 
     if (cells('@').empty()) problem(0, 0, "no explorer '@'");
     for (size_t i = 1; i < cells('@').size(); i++)
@@ -171,36 +178,48 @@ std::vector<Problem> check_screen_text(const std::string &file, const std::strin
                 at_cell(d, "a diamond inside the blast of the bomb at " + std::to_string(b.row + 1) + ":" +
                                std::to_string(b.col + 1));
 
-    // Sealed in rock: rock is the only wall nothing removes, so whatever the
-    // explorer can never reach through the other cells (and through the
-    // teleport to its arrival point) is lost.
+    // Sealed in: rock is the only wall nothing removes, and on a screen without
+    // a bomb the walls '=' stay too. Whatever the explorer can never reach
+    // through the other cells (and through the teleport to its arrival point)
+    // is lost.
     if (!cells('@').empty()) {
-        bool seen[GridRows][GridCols] = {};
-        std::deque<Cell> queue;
-        auto visit = [&](int r, int c) {
-            if (r < 0 || r >= GridRows || c < 0 || c >= GridCols || seen[r][c] || field[r][c] == '#') return;
-            seen[r][c] = true;
-            queue.push_back({r, c});
-        };
-        const Cell &e = cells('@').back();
-        visit(e.row, e.col);
-        bool arrivalAdded = false;
-        while (!queue.empty()) {
-            const Cell c = queue.front();
-            queue.pop_front();
-            if (field[c.row][c.col] == 'T' && !arrivalAdded && !cells('A').empty()) {
-                arrivalAdded = true;
-                visit(cells('A')[0].row, cells('A')[0].col);
+        auto reach = [&](bool wallsStay, bool seen[GridRows][GridCols]) {
+            std::deque<Cell> queue;
+            auto visit = [&](int r, int c) {
+                if (r < 0 || r >= GridRows || c < 0 || c >= GridCols || seen[r][c] || field[r][c] == '#' ||
+                    (wallsStay && field[r][c] == '='))
+                    return;
+                seen[r][c] = true;
+                queue.push_back({r, c});
+            };
+            const Cell &e = cells('@').back();
+            visit(e.row, e.col);
+            bool arrivalAdded = false;
+            while (!queue.empty()) {
+                const Cell c = queue.front();
+                queue.pop_front();
+                if (field[c.row][c.col] == 'T' && !arrivalAdded && !cells('A').empty()) {
+                    arrivalAdded = true;
+                    visit(cells('A')[0].row, cells('A')[0].col);
+                }
+                visit(c.row - 1, c.col);
+                visit(c.row + 1, c.col);
+                visit(c.row, c.col - 1);
+                visit(c.row, c.col + 1);
             }
-            visit(c.row - 1, c.col);
-            visit(c.row + 1, c.col);
-            visit(c.row, c.col - 1);
-            visit(c.row, c.col + 1);
-        }
+        };
+        bool pastRock[GridRows][GridCols] = {}, pastWalls[GridRows][GridCols] = {};
+        reach(false, pastRock);
+        const bool wallsStay = cells('B').empty() && !cells('=').empty();
+        if (wallsStay) reach(true, pastWalls);
         for (char s : {'*', '+', 'C', 'X'})
             for (const Cell &c : cells(s))
-                if (!seen[c.row][c.col])
+                if (!pastRock[c.row][c.col])
                     at_cell(c, std::string(what(s)) + " sealed in rock: the explorer cannot reach it");
+                else if (wallsStay && !pastWalls[c.row][c.col])
+                    at_cell(c, std::string(what(s)) +
+                                   " behind walls '=': the screen has no bomb to break them, so the "
+                                   "explorer cannot reach it");
     }
     std::stable_sort(out.begin(), out.end(), [](const Problem &a, const Problem &b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;

@@ -4,10 +4,13 @@ import os
 
 
 def _sprite_symbols():
-    """The game's symbol-to-sprite table (src/screen/sprite_symbols.txt): the
-    sprite object of each symbol; object 16, the palette, shows none."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "screen",
-                        "sprite_symbols.txt")
+    """The game's symbol-to-sprite table (src/screen/sprite_symbols.txt, or a
+    copy beside this file where delvirk-shot is installed): the sprite object of
+    each symbol; object 16, the palette, shows none."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = os.path.join(here, "sprite_symbols.txt")
+    if not os.path.exists(path):
+        path = os.path.join(here, "..", "..", "src", "screen", "sprite_symbols.txt")
     with open(path, encoding="ascii") as f:
         line = next(l.rstrip("\n") for l in f if not l.startswith("# "))
     return {symbol: n for n, symbol in enumerate(line) if n != 16}

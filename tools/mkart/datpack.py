@@ -5,10 +5,35 @@ order in which they are given.
   datpack.py DAT_TOOL OUT.dat TYPE FILE... [-- TYPE FILE...]...
 
 TYPE is a dat object type (BMP, PAL, FONT); BMP pictures keep their 8-bit
-indices. The datafile is written anew."""
+indices. The datafile is written anew, the same bytes from the same pictures:
+the filler byte after each palette entry, which the tool leaves as it finds it
+in memory, is written as zero."""
 import os
+import struct
 import subprocess
 import sys
+
+
+def zero_palette_filler(data):
+    """data: an unpacked datafile ("slh.ALL."); returns it with the fourth byte
+    of every palette entry zero. Nested datafiles are not used here."""
+    data = bytearray(data)
+    if data[:8] != b"slh.ALL.":
+        raise ValueError("not an unpacked datafile")
+    p = 12
+    while p + 12 <= len(data):
+        kind = bytes(data[p:p + 4])
+        if kind == b"prop":
+            size = struct.unpack(">I", data[p + 8:p + 12])[0]
+            p += 12 + size
+            continue
+        size = struct.unpack(">I", data[p + 4:p + 8])[0]
+        body = p + 12
+        if kind == b"PAL ":
+            for filler in range(body + 3, body + size, 4):
+                data[filler] = 0
+        p = body + size
+    return bytes(data)
 
 
 def pack(dat, out, groups):
@@ -22,6 +47,10 @@ def pack(dat, out, groups):
         subprocess.run([dat, "-n0", out, "-a", "-t", kind] + extra + files, check=True, **quiet)
     # Strip the grabber's bookkeeping object, which would load as an extra object.
     subprocess.run([dat, "-n0", "-s1", out], check=True, **quiet)
+    with open(out, "rb") as f:
+        data = zero_palette_filler(f.read())
+    with open(out, "wb") as f:
+        f.write(data)
 
 
 def main():

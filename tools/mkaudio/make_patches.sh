@@ -3,15 +3,27 @@
 # freepats, with the library's pat2dat.
 #
 # Usage: make_patches.sh OUTPUT_DAT WORK_DIR TRACK.mid...
+#        make_patches.sh --system-freepats DIR
 #
 # freepats describes its instruments in timidity's format (programs counted from
 # 0, drums in a "drumset" section); pat2dat reads the GUS format (programs counted
 # from 1, drums as a multipatch over 129-256). The configuration is converted
 # first. Given the tracks, pat2dat takes only the instruments they play.
+#
+# With --system-freepats nothing is packed: DIR gets the converted configuration
+# (gus.cfg) and links to freepats' patch folders, and the library's MIDI player
+# reads the installed patches through them.
 set -euo pipefail
-out="$1"
-work="$2"
-shift 2
+system=
+if [ "${1:-}" = --system-freepats ]; then
+  system=1
+  work="$2"
+  shift 2
+else
+  out="$1"
+  work="$2"
+  shift 2
+fi
 freepats_cfg=/etc/timidity/freepats.cfg
 freepats_dir=/usr/share/midi/freepats
 if [ ! -r "$freepats_cfg" ]; then
@@ -32,6 +44,9 @@ awk 'BEGIN { m = "" }
        for (i = 0; i < 128; i++) if (i in d) print "\t" i, d[i]
        print "end_multipatch"
      }' "$freepats_cfg" > "$work/gus.cfg"
+if [ -n "$system" ]; then
+  exit 0
+fi
 # (pat2dat chooses its output format by the file's extension.)
 pat2dat -o "$work/patches.dat" "$work/gus.cfg" "$@" > "$work/pat2dat.log"
 if [ ! -s "$work/patches.dat" ]; then

@@ -26,6 +26,7 @@
 #include "screen/grid.h"
 #include "config/settings.h"
 #include "present/present.h"
+#include "cli.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ const char *const HelpText =
     "    delvirk-replay [--keys TEXT] [--keys-file FILE] [--playback FILE] [--letters LLLL]\n"
     "                   [--limit N] [--score N] [--screen N] [--trace] SCREEN_FILE\n"
     "    delvirk-replay --check LEVEL_DIR [--solutions DIR]\n"
-    "    delvirk-replay --help\n"
+    "    delvirk-replay --help | --version\n"
     "\n"
     "DESCRIPTION\n"
     "    Plays one attempt at SCREEN_FILE with the game's own rules and prints how it\n"
@@ -50,8 +51,13 @@ const char *const HelpText =
     "    run out the next key is ESC, so an attempt that neither completed nor died\n"
     "    ends with \"quitting the game\". The keys 12, 16, 18, 23, 82 and 83 (Ctrl-L,\n"
     "    Ctrl-P, Ctrl-R, Ctrl-W, R and S) would open prompts or touch files and are refused.\n"
-    "    Key 26 (Ctrl-Z) takes the last move back, as in the game; right after a\n"
-    "    death it answers the death box and takes the fatal move back.\n"
+    "    A --keys text with a digit is read in the compact notation: each key with\n"
+    "    how many times it is typed (once without a count), groups separated by\n"
+    "    spaces, _ the wait: \"l15 j2 _3 k\".\n"
+    "    Key 26 (Ctrl-Z) takes the last move back, as in the game; right after the\n"
+    "    attempt ended it answers the box: after a death it takes the fatal move\n"
+    "    back, after ESC only the ESC. A death during a playback cannot be taken\n"
+    "    back.\n"
     "\n"
     "OPTIONS\n"
     "    --keys TEXT       keys typed during the attempt.\n"
@@ -72,17 +78,24 @@ const char *const HelpText =
     "                      in order of N and print one line per screen and a total.\n"
     "    --solutions DIR   with --check: take the solutions from DIR/path.N.\n"
     "    --help            print this text.\n"
+    "    --version         print the version.\n"
+    "    Options may come anywhere among the arguments, as --opt value or\n"
+    "    --opt=value; -- ends the options.\n"
     "\n"
     "OUTPUT\n"
     "    outcome: completed          or   outcome: ended: <cause>\n"
     "    score: <score>\n"
     "    moves: <moves left; negative when unlimited>\n"
     "    diamonds: <collected>/<needed>\n"
-    "    explorer: <x> <y>\n"
-    "    monster: <x> <y>\n"
-    "    keys: <keys the game took, typed or played, the final ESC included>\n"
+    "    explorer: x <x> y <y> (line <y+1>, column <x+1>)\n"
+    "    monster: x <x> y <y> (line <y+1>, column <x+1>)   or   monster: none\n"
+    "    keys: <keys of the attempt as it stands, the final ESC included: a move\n"
+    "          or an ESC taken back and its Ctrl-Z are not counted>\n"
     "    grid:\n"
     "    <the 16 rows, columns 0-39; a zero byte shows as '?'>\n"
+    "    x and y count from 0 (as --trace), line and column from 1 (as an editor\n"
+    "    and delvirk-check). On a completed screen the explorer stands on the cell\n"
+    "    before the exit: the walk into it ends the screen.\n"
     "\n"
     "    With --check, per screen: \"screen <N>: completed, score <s>, <k> keys\",\n"
     "    \"screen <N>: ended: <cause>\" or \"screen <N>: no solution\"; then\n"
@@ -98,33 +111,15 @@ const char *const UsageText =
     "usage: delvirk-replay [--keys TEXT] [--keys-file FILE] [--playback FILE] [--letters LLLL]\n"
     "                      [--limit N] [--score N] [--screen N] [--trace] SCREEN_FILE\n"
     "       delvirk-replay --check LEVEL_DIR [--solutions DIR]\n"
-    "       delvirk-replay --help\n";
+    "       delvirk-replay --help | --version\n";
 
-enum { ExitCompleted = 0, ExitEnded = 1, ExitUsage = 2 };
+enum { ExitCompleted = 0, ExitEnded = 1, ExitUsage = tools::ExitUsage };
 
 ScriptedPlatform Script;
 int TraceTurns = 0;
 
-int usage_error(const char *what, const char *arg = nullptr) {
-    if (arg)
-        fprintf(stderr, "delvirk-replay: %s: %s\n", what, arg);
-    else
-        fprintf(stderr, "delvirk-replay: %s\n", what);
-    fputs(UsageText, stderr);
-    return ExitUsage;
-}
-
-// A decimal number within [low, high]: the ranges keep the engine's arithmetic
-// on the score and the screen number far from int's limits.
-bool parse_int(const char *text, int *value, long low = INT_MIN, long high = INT_MAX) {
-    errno = 0;
-    char *end = nullptr;
-    long v = strtol(text, &end, 10);
-    if (errno || end == text || *end || v < low || v > high) return false;
-    *value = (int)v;
-    return true;
-}
-
+// The ranges keep the engine's arithmetic on the score and the screen number
+// far from int's limits.
 enum : long { ScoreBound = 1000000000L, ScreenBound = 1000000L };
 // The most a key file can hold; longer ones are refused rather than read without end.
 enum : size_t { KeysFileMax = 1u << 20 };
@@ -186,8 +181,13 @@ bool start_playback(const char *path, const char *where) {
     const int read = read_solution_file(path, 0, &notice);
     show_notice(notice);
     if (read < 0) {
-        forward_console();
-        fprintf(stderr, "delvirk-replay: cannot read %s\n", path);
+        // One line: the file and what the reader found wrong with it.
+        std::string said = Script.out + Script.err;
+        Script.out.clear();
+        Script.err.clear();
+        while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
+        std::replace(said.begin(), said.end(), '\n', ' ');
+        fprintf(stderr, "delvirk-replay: cannot read %s%s%s\n", path, said.empty() ? "" : ": ", said.c_str());
         return false;
     }
     forward_console();
@@ -243,82 +243,149 @@ struct Options {
     bool trace = false;
     std::string screenFile;
     std::string check, solutions;
-    bool haveCheck = false, haveSolutions = false, help = false;
+    bool haveCheck = false, haveSolutions = false;
 };
 
-int parse_options(int argc, char **argv, Options *o) {
-    bool playOptions = false;
-    for (int i = 1; i < argc; i++) {
-        std::string a = argv[i];
-        auto value = [&](const char **v) {
-            if (i + 1 >= argc) return false;
-            *v = argv[++i];
-            return true;
-        };
-        const char *v = nullptr;
-        if (a == "--help") {
-            o->help = true;
-        } else if (a == "--trace") {
-            o->trace = playOptions = true;
-        } else if (a == "--keys" || a == "--keys-file" || a == "--playback" || a == "--letters" ||
-                   a == "--limit" || a == "--score" || a == "--screen" || a == "--check" ||
-                   a == "--solutions") {
-            if (!value(&v)) return usage_error("missing value for", a.c_str());
-            if (a == "--keys") {
-                o->keys += v;
-                o->haveKeys = playOptions = true;
-            } else if (a == "--keys-file") {
-                std::string data, why;
-                if (!read_whole_file(v, &data, &why)) {
-                    fprintf(stderr, "delvirk-replay: cannot read %s: %s\n", v, why.c_str());
-                    return ExitUsage;
-                }
-                if (data.find('\0') != std::string::npos)
-                    return usage_error("a key file holds a zero byte, which is no key", v);
-                o->keys += data;
-                o->haveKeys = playOptions = true;
-            } else if (a == "--playback") {
-                o->playback = v;
-                playOptions = true;
-            } else if (a == "--letters") {
-                o->letters = v;
-                if (const char *why = key_letters_problem(v))
-                    return usage_error((std::string("--letters: ") + why).c_str(), v);
-                playOptions = true;
-            } else if (a == "--limit") {
-                if (!parse_int(v, &o->limit)) return usage_error("not a number", v);
-                if (o->limit > MoveLimitMax) o->limit = MoveLimitMax;  // as a screen file's
-                o->haveLimit = playOptions = true;
-            } else if (a == "--score") {
-                if (!parse_int(v, &o->score, -ScoreBound, ScoreBound))
-                    return usage_error("--score needs a number from -1000000000 to 1000000000", v);
-                playOptions = true;
-            } else if (a == "--screen") {
-                if (!parse_int(v, &o->screen, 1, ScreenBound))
-                    return usage_error("--screen needs a number from 1 to 1000000", v);
-                playOptions = true;
-            } else if (a == "--check") {
-                o->check = v;
-                o->haveCheck = true;
-            } else {
-                o->solutions = v;
-                o->haveSolutions = true;
+// The keys of --keys: the bytes as they stand, or, in a text with a digit, the
+// compact notation "l15 j2 k": each key followed by how many times it is typed
+// (once without a count), spaces only between the groups, "_" the wait.
+bool expand_keys(const std::string &text, std::string *keys, std::string *why) {
+    if (text.find_first_of("0123456789") == std::string::npos) {
+        *keys += text;
+        return true;
+    }
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == ' ') {
+            i++;
+            continue;
+        }
+        if (text[i] >= '0' && text[i] <= '9') {
+            *why = "a count with no key before it at character " + std::to_string(i + 1);
+            return false;
+        }
+        const char key = text[i] == '_' ? ' ' : text[i];
+        size_t digits = ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') i++;
+        long count = 1;
+        if (i > digits) {
+            count = i - digits > 7 ? KeysFileMax + 1 : atol(text.substr(digits, i - digits).c_str());
+            if (count < 1 || keys->size() + count > KeysFileMax) {
+                *why = "the count at character " + std::to_string(digits + 1) + " is not from 1 to " +
+                       std::to_string(KeysFileMax - keys->size());
+                return false;
             }
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("unknown option", a.c_str());
-        } else {
-            if (!o->screenFile.empty()) return usage_error("more than one screen file", a.c_str());
-            o->screenFile = a;
+        }
+        keys->append(count, key);
+    }
+    return true;
+}
+
+enum {
+    KeysOption = tools::FirstToolOption,
+    KeysFileOption,
+    PlaybackOption,
+    LettersOption,
+    LimitOption,
+    ScoreOption,
+    ScreenOption,
+    TraceOption,
+    CheckOption,
+    SolutionsOption
+};
+
+const option LongOptions[] = {{"keys", required_argument, nullptr, KeysOption},
+                              {"keys-file", required_argument, nullptr, KeysFileOption},
+                              {"playback", required_argument, nullptr, PlaybackOption},
+                              {"letters", required_argument, nullptr, LettersOption},
+                              {"limit", required_argument, nullptr, LimitOption},
+                              {"score", required_argument, nullptr, ScoreOption},
+                              {"screen", required_argument, nullptr, ScreenOption},
+                              {"trace", no_argument, nullptr, TraceOption},
+                              {"check", required_argument, nullptr, CheckOption},
+                              {"solutions", required_argument, nullptr, SolutionsOption},
+                              {nullptr, 0, nullptr, 0}};
+
+// -1 to go on, else the exit status.
+int parse_options(int argc, char **argv, Options *o) {
+    tools::CommandLine cli("delvirk-replay", UsageText, HelpText, LongOptions);
+    bool playOptions = false;
+    for (int c; (c = cli.next(argc, argv)) != -1;) {
+        const char *v = cli.value();
+        long n = 0;
+        switch (c) {
+        case TraceOption: o->trace = playOptions = true; break;
+        case KeysOption: {
+            std::string why;
+            if (!expand_keys(v, &o->keys, &why)) return cli.error("--keys: " + why, v);
+            o->haveKeys = playOptions = true;
+            break;
+        }
+        case KeysFileOption: {
+            std::string data, why;
+            if (!read_whole_file(v, &data, &why)) {
+                fprintf(stderr, "delvirk-replay: cannot read %s: %s\n", v, why.c_str());
+                return ExitUsage;
+            }
+            if (data.find('\0') != std::string::npos)
+                return cli.error("a key file holds a zero byte, which is no key", v);
+            o->keys += data;
+            o->haveKeys = playOptions = true;
+            break;
+        }
+        case PlaybackOption:
+            o->playback = v;
+            playOptions = true;
+            break;
+        case LettersOption:
+            o->letters = v;
+            if (const char *why = key_letters_problem(v))
+                return cli.error(std::string("--letters: ") + why, v);
+            playOptions = true;
+            break;
+        case LimitOption:
+            if (!cli.number(INT_MIN, INT_MAX, &n)) return cli.status();
+            o->limit = n > MoveLimitMax ? MoveLimitMax : (int)n;  // as a screen file's
+            o->haveLimit = playOptions = true;
+            break;
+        case ScoreOption:
+            if (!cli.number(-ScoreBound, ScoreBound, &n)) return cli.status();
+            o->score = (int)n;
+            playOptions = true;
+            break;
+        case ScreenOption:
+            if (!cli.number(1, ScreenBound, &n)) return cli.status();
+            o->screen = (int)n;
+            playOptions = true;
+            break;
+        case CheckOption:
+            o->check = v;
+            o->haveCheck = true;
+            break;
+        case SolutionsOption:
+            o->solutions = v;
+            o->haveSolutions = true;
+            break;
         }
     }
-    if (o->help) return -1;
+    if (cli.done()) return cli.status();
+    const std::vector<std::string> files = cli.operands(argc, argv);
+    if (files.size() > 1) return cli.error("more than one screen file", files[1].c_str());
+    if (!files.empty()) o->screenFile = files[0];
     if (o->haveCheck) {
-        if (playOptions || !o->screenFile.empty()) return usage_error("--check takes only --solutions");
+        if (playOptions || !o->screenFile.empty()) return cli.error("--check takes only --solutions");
         return -1;
     }
-    if (o->haveSolutions) return usage_error("--solutions goes with --check");
-    if (o->screenFile.empty()) return usage_error("no screen file");
+    if (o->haveSolutions) return cli.error("--solutions goes with --check");
+    if (o->screenFile.empty()) return cli.error("no screen file");
     return -1;
+}
+
+// A cell both ways: x and y count from 0 as the trace has them, line and
+// column from 1 as an editor and delvirk-check have them.
+std::string cell_place(int x, int y) {
+    if (x < 0 || y < 0) return "none";
+    return "x " + std::to_string(x) + " y " + std::to_string(y) + " (line " + std::to_string(y + 1) +
+           ", column " + std::to_string(x + 1) + ")";
 }
 
 void print_report(ScreenOutcome outcome) {
@@ -329,8 +396,8 @@ void print_report(ScreenOutcome outcome) {
     printf("score: %d\n", Game.score);
     printf("moves: %d\n", Game.movesLeft);
     printf("diamonds: %d/%d\n", Game.diamondsCollected, Game.diamondsNeeded);
-    printf("explorer: %d %d\n", Game.explorerX, Game.explorerY);
-    printf("monster: %d %d\n", Game.monsterX, Game.monsterY);
+    printf("explorer: %s\n", cell_place(Game.explorerX, Game.explorerY).c_str());
+    printf("monster: %s\n", cell_place(Game.monsterX, Game.monsterY).c_str());
     printf("keys: %d\n", AttemptKeys);
     printf("grid:\n");
     for (int r = 0; r < GridRows; r++) {
@@ -467,9 +534,5 @@ int main(int argc, char **argv) {
     Options o;
     int r = parse_options(argc, argv, &o);
     if (r >= 0) return r;
-    if (o.help) {
-        fputs(HelpText, stdout);
-        return 0;
-    }
     return o.haveCheck ? check_level(o) : play_one(o);
 }

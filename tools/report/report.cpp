@@ -8,6 +8,7 @@
 // interactions with the screens that need them, the open cells and the blocks
 // of cells that two screens share.
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "cli.h"
+#include "engine/recording.h"
 #include "events.h"
 #include "measures.h"
 #include "players.h"
@@ -33,7 +36,7 @@ const char *const UsageText =
     "                      [--also LEVEL_DIR]...\n"
     "       delvirk-report --notes LEVEL_DIR [--solutions DIR]\n"
     "       delvirk-report --events SCREEN_FILE SOLUTION_FILE\n"
-    "       delvirk-report --help\n";
+    "       delvirk-report --help | --version\n";
 
 const char *const HelpText =
     "delvirk-report - what the screens of a set use, and what a solution does\n"
@@ -89,13 +92,12 @@ const char *const HelpText =
     "    Plays the kept solution (keys up to ')') and prints one line per turn in\n"
     "    which something happened, \"turn <n> <key>: <event>, <event>...\", then\n"
     "    \"end: completed|died: <cause>|not completed after <n> keys\" and\n"
-    "    \"events: <event> x<count>, ...\".\n";
-
-int usage(const char *what, const char *arg = nullptr) {
-    fprintf(stderr, "delvirk-report: %s%s%s\n", what, arg ? ": " : "", arg ? arg : "");
-    fputs(UsageText, stderr);
-    return 2;
-}
+    "    \"events: <event> x<count>, ...\". A SOLUTION_FILE holding anything but\n"
+    "    recorded keys (a screen file, say) is refused, as the game refuses it.\n"
+    "\n"
+    "Options take their value as --opt N or --opt=N, anywhere among the\n"
+    "arguments; -- ends the options. Exit status: 0 completed (the set report:\n"
+    "every kept solution completes), 1 otherwise, 2 usage or file error.\n";
 
 bool read_file(const std::string &path, std::string *data) {
     FILE *f = fopen(path.c_str(), "rb");
@@ -140,18 +142,30 @@ std::string end_text(const tools::Trace &t) {
     return "not completed after " + std::to_string(t.keysPlayed) + " keys";
 }
 
+// The keys of the solution file as the game loads one (Ctrl-L, --playback):
+// a file holding anything but the recorded keys (a screen file given by
+// mistake, say) is refused with the game's reason rather than played as waits.
+// (The recording it is read into exists once a Sim has loaded a screen.)
+bool load_solution(const std::string &path, std::string *keys) {
+    FileNotice notice;
+    const int count = read_solution_file(path.c_str(), 0, &notice);
+    if (count < 0) {
+        fprintf(stderr, "delvirk-report: cannot read %s: %s\n", path.c_str(), notice.text);
+        return false;
+    }
+    *keys = solution_keys(std::string(RecordBuffer, count));
+    return true;
+}
+
 int events_mode(const std::string &screen, const std::string &solution) {
     tools::Sim sim;
-    std::string error, text;
+    std::string error, keys;
     if (!sim.load(screen, -1, &error)) {
         fprintf(stderr, "delvirk-report: %s\n", error.c_str());
-        return 2;
+        return tools::ExitUsage;
     }
-    if (!read_file(solution, &text)) {
-        fprintf(stderr, "delvirk-report: cannot read %s: %s\n", solution.c_str(), strerror(errno));
-        return 2;
-    }
-    tools::Trace t = tools::trace_solution(sim, solution_keys(text));
+    if (!load_solution(solution, &keys)) return tools::ExitUsage;
+    tools::Trace t = tools::trace_solution(sim, keys);
     for (const tools::TurnEvents &te : t.turns) {
         printf("turn %d %c:", te.turn, te.key == ' ' ? '_' : te.key);
         for (size_t i = 0; i < te.events.size(); i++) printf("%s %s", i ? "," : "", te.events[i].c_str());
@@ -481,11 +495,14 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
         open.push_back({notRock, n});
         auto idea = ideas.find(n);
         std::string kept = "-", events, limit = "-", ending;
-        std::string text;
         const int fileLimit = sim.start().game.movesLeft;
         if (fileLimit >= 0) limit = std::to_string(fileLimit);
-        if (read_file(solutionsDir + "/path." + std::to_string(n), &text)) {
-            const std::string keys = solution_keys(text);
+        const std::string keptFile = solutionsDir + "/path." + std::to_string(n);
+        std::string keys;
+        if (access(keptFile.c_str(), F_OK) == 0 && !load_solution(keptFile, &keys)) {
+            kept = "not a solution file";
+            failing++;
+        } else if (!keys.empty()) {
             tools::Trace t = tools::trace_solution(sim, keys);
             events = events_text(t);
             if (t.end == tools::Completed) {
@@ -582,58 +599,57 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
     return failing ? 1 : 0;
 }
 
+enum {
+    EventsOption = tools::FirstToolOption,
+    NotesOption,
+    SolutionsOption,
+    SecondsOption,
+    StatesOption,
+    AlsoOption
+};
+
+const option LongOptions[] = {{"events", no_argument, nullptr, EventsOption},
+                              {"notes", no_argument, nullptr, NotesOption},
+                              {"solutions", required_argument, nullptr, SolutionsOption},
+                              {"seconds", required_argument, nullptr, SecondsOption},
+                              {"states", required_argument, nullptr, StatesOption},
+                              {"also", required_argument, nullptr, AlsoOption},
+                              {nullptr, 0, nullptr, 0}};
+
 }  // namespace
 
 int main(int argc, char **argv) {
-    std::string dir, solutions, eventsScreen, eventsSolution;
+    std::string solutions;
     std::vector<std::string> also;
-    double seconds = 5;
+    double seconds = 5, states = 0;
     uint64_t maxStates = 200000;
     bool events = false, notes = false;
-    for (int i = 1; i < argc; i++) {
-        const std::string a = argv[i];
-        if (a == "--help") {
-            fputs(HelpText, stdout);
-            return 0;
-        } else if (a == "--notes") {
-            notes = true;
-        } else if (a == "--events") {
-            if (i + 2 >= argc) return usage("--events needs a screen file and a solution file");
-            events = true;
-            eventsScreen = argv[++i];
-            eventsSolution = argv[++i];
-        } else if (a == "--solutions" || a == "--seconds" || a == "--also" || a == "--states") {
-            if (i + 1 >= argc) return usage("missing value for", a.c_str());
-            const char *v = argv[++i];
-            if (a == "--solutions") {
-                solutions = v;
-            } else if (a == "--also") {
-                also.push_back(v);
-            } else if (a == "--states") {
-                char *end = nullptr;
-                errno = 0;
-                const double n = strtod(v, &end);
-                if (errno || end == v || *end || n < 1 || n > 1e8) return usage("not a state count", v);
-                maxStates = (uint64_t)n;
-            } else {
-                char *end = nullptr;
-                errno = 0;
-                seconds = strtod(v, &end);
-                if (errno || end == v || *end || seconds < 0) return usage("not a number", v);
-            }
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage("unknown option", a.c_str());
-        } else {
-            if (!dir.empty()) return usage("more than one level directory", a.c_str());
-            dir = a;
+    tools::CommandLine cli("delvirk-report", UsageText, HelpText, LongOptions);
+    for (int c; (c = cli.next(argc, argv)) != -1;) {
+        switch (c) {
+        case EventsOption: events = true; break;
+        case NotesOption: notes = true; break;
+        case SolutionsOption: solutions = cli.value(); break;
+        case AlsoOption: also.push_back(cli.value()); break;
+        case SecondsOption:
+            if (!cli.real(0, 1e6, &seconds)) return cli.status();
+            break;
+        case StatesOption:
+            if (!cli.real(1, 1e8, &states)) return cli.status();
+            maxStates = (uint64_t)states;
+            break;
         }
     }
+    if (cli.done()) return cli.status();
+    const std::vector<std::string> args = cli.operands(argc, argv);
     if (events) {
-        if (!dir.empty() || !solutions.empty() || !also.empty())
-            return usage("--events takes no level directory");
-        return events_mode(eventsScreen, eventsSolution);
+        if (!solutions.empty() || !also.empty()) return cli.error("--events takes no level directory");
+        if (args.size() != 2) return cli.error("--events needs a screen file and a solution file");
+        return events_mode(args[0], args[1]);
     }
-    if (dir.empty()) return usage("no level directory");
+    if (args.size() > 1) return cli.error("more than one level directory", args[1].c_str());
+    if (args.empty()) return cli.error("no level directory");
+    const std::string dir = args[0];
     if (solutions.empty()) solutions = dir + "/solu";
     if (notes) return notes_mode(dir, solutions);
     return set_report(dir, solutions, seconds, maxStates, also);

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include <vector>
+
+#include "cli.h"
 #include "events.h"
 #include "players.h"
 #include "search.h"
@@ -18,8 +21,8 @@ const char *const UsageText =
     "usage: delvirk-solve [--seconds N] [--max-states N] [--limit N] [--no-waits]\n"
     "                     [--breadth-first] [--exact-only] [--forbid EVENT[,EVENT...]]\n"
     "                     [--out FILE] SCREEN_FILE\n"
-    "       delvirk-solve --bots [--runs N] SCREEN_FILE\n"
-    "       delvirk-solve --help\n";
+    "       delvirk-solve --bots [--runs N] [--seconds N] SCREEN_FILE\n"
+    "       delvirk-solve --help | --version\n";
 
 const char *const HelpText =
     "delvirk-solve - the shortest solution of a Delvirk screen, and the planless players\n"
@@ -27,7 +30,7 @@ const char *const HelpText =
     "    delvirk-solve [--seconds N] [--max-states N] [--limit N] [--no-waits]\n"
     "                  [--breadth-first] [--exact-only] [--forbid EVENT[,EVENT...]]\n"
     "                  [--out FILE] SCREEN_FILE\n"
-    "    delvirk-solve --bots [--runs N] SCREEN_FILE\n"
+    "    delvirk-solve --bots [--runs N] [--seconds N] SCREEN_FILE\n"
     "\n"
     "Searches the play states reached by the keys k j h l and space (wait) with the\n"
     "game's own rules, each state once. The exact search takes states in order of\n"
@@ -39,7 +42,7 @@ const char *const HelpText =
     "search looks for any solution in the rest of the budget (not proven shortest).\n"
     "SCREEN_FILE may have any name.\n"
     "\n"
-    "    --seconds N     time budget (default 60)\n"
+    "    --seconds N     time budget (default 60; with --bots the verdict's, 5)\n"
     "    --max-states N  distinct states kept at most (default 16000000, at most\n"
     "                    about 40 bytes each)\n"
     "    --limit N       the move limit instead of the file's; below 1 no limit\n"
@@ -77,22 +80,23 @@ const char *const HelpText =
     "waits while a monster is close, careful-push is both; random takes the push\n"
     "route's step 7 times in 10, else a random key that does not kill at once.\n"
     "Each run stops after 2000 turns. Every completion is played again through\n"
-    "the game's own turn loop, as delvirk-replay plays it.\n"
+    "the game's own turn loop, as delvirk-replay plays it. Then the verdict, after\n"
+    "a short exact search when no player completes it:\n"
+    "    verdict: a planless player completes it: it needs no plan\n"
+    "    verdict: no planless player completes it; solvable in <N> keys [(shortest)]\n"
+    "    verdict: no planless player completes it (no solution shorter than <N>\n"
+    "             keys found in <S> s)\n"
+    "    verdict: no solution at all: the screen cannot be completed\n"
     "\n"
-    "Exit status: 0 a solution was found (--bots: a player completed the screen),\n"
-    "1 none was found (--bots: no player completed it), 2 usage or file error\n"
-    "(--bots: also a completion the turn loop does not confirm).\n"
+    "Options take their value as --opt N or --opt=N, anywhere among the\n"
+    "arguments; -- ends the options.\n"
+    "Exit status: 0 a solution was found (--bots: no player completes the screen\n"
+    "and it is not proven impossible, the outcome a designer wants), 1 none was\n"
+    "found (--bots: a player completes it, or it cannot be completed at all),\n"
+    "2 usage or file error (--bots: also a completion the turn loop does not\n"
+    "confirm).\n"
     "\n"
     "Events (--forbid):\n";
-
-bool parse_number(const char *text, double *value) {
-    errno = 0;
-    char *end = nullptr;
-    double v = strtod(text, &end);
-    if (errno || end == text || *end || v < 0) return false;
-    *value = v;
-    return true;
-}
 
 // Event names separated by commas, as bits of their kinds.
 bool parse_events(const std::string &list, uint32_t *bits) {
@@ -106,15 +110,6 @@ bool parse_events(const std::string &list, uint32_t *bits) {
         if (comma == std::string::npos) return true;
         at = comma + 1;
     }
-}
-
-int usage(const char *what, const char *arg = nullptr) {
-    if (arg)
-        fprintf(stderr, "delvirk-solve: %s: %s\n", what, arg);
-    else
-        fprintf(stderr, "delvirk-solve: %s\n", what);
-    fputs(UsageText, stderr);
-    return 2;
 }
 
 std::string shown(const std::string &keys) {
@@ -141,7 +136,35 @@ bool confirmed(const std::string &file, int limit, const tools::PlayerResult &r,
     return false;
 }
 
-int run_players(tools::Sim &sim, const std::string &file, int limit, int runs) {
+// The budget the verdict's search gets unless --seconds gives one: enough to
+// exhaust a small or a closed screen, short enough to run beside the players.
+const double VerdictSeconds = 5;
+
+// No planless player completing a screen is what a designer wants, unless
+// nothing completes it at all: a short exact search tells the two apart.
+int verdict(tools::Sim &sim, const std::string &file, int limit, tools::SearchLimits quick) {
+    std::string error;
+    quick.guided = false;
+    if (!sim.load(file, limit, &error)) {
+        fprintf(stderr, "delvirk-solve: %s\n", error.c_str());
+        return tools::ExitUsage;
+    }
+    const tools::SearchResult r = tools::solve(sim, quick);
+    if (r.exhausted && !r.found) {
+        printf("verdict: no solution at all: the screen cannot be completed\n");
+        return 1;
+    }
+    if (r.found)
+        printf("verdict: no planless player completes it; solvable in %d keys%s\n", (int)r.keys.size(),
+               r.shortest ? " (shortest)" : "");
+    else
+        printf("verdict: no planless player completes it (no solution shorter than %d keys found in %g s)\n",
+               r.provenBelow, quick.seconds);
+    return 0;
+}
+
+int run_players(tools::Sim &sim, const std::string &file, int limit, int runs,
+                const tools::SearchLimits &quick) {
     bool any = false;
     std::string error;
     for (int k = 0; k < tools::DeterministicPlayers; k++) {
@@ -176,9 +199,39 @@ int run_players(tools::Sim &sim, const std::string &file, int limit, int runs) {
     }
     printf("player random: completes %d of %d runs%s%s%s\n", wins, runs, wins ? ", seeds" : "", seeds.c_str(),
            first.c_str());
+    if (any || wins) {
+        printf("verdict: a planless player completes it: it needs no plan\n");
+        return 1;
+    }
+    const int status = verdict(sim, file, limit, quick);
     fflush(stdout);
-    return any || wins ? 0 : 1;
+    return status;
 }
+
+enum {
+    SecondsOption = tools::FirstToolOption,
+    MaxStatesOption,
+    LimitOption,
+    RunsOption,
+    OutOption,
+    NoWaitsOption,
+    BreadthFirstOption,
+    ExactOnlyOption,
+    ForbidOption,
+    BotsOption
+};
+
+const option LongOptions[] = {{"seconds", required_argument, nullptr, SecondsOption},
+                              {"max-states", required_argument, nullptr, MaxStatesOption},
+                              {"limit", required_argument, nullptr, LimitOption},
+                              {"runs", required_argument, nullptr, RunsOption},
+                              {"out", required_argument, nullptr, OutOption},
+                              {"no-waits", no_argument, nullptr, NoWaitsOption},
+                              {"breadth-first", no_argument, nullptr, BreadthFirstOption},
+                              {"exact-only", no_argument, nullptr, ExactOnlyOption},
+                              {"forbid", required_argument, nullptr, ForbidOption},
+                              {"bots", no_argument, nullptr, BotsOption},
+                              {nullptr, 0, nullptr, 0}};
 
 }  // namespace
 
@@ -187,55 +240,51 @@ int main(int argc, char **argv) {
     std::string file, out;
     bool bots = false;
     int limit = -1, runs = tools::RandomRuns;
-    for (int i = 1; i < argc; i++) {
-        std::string a = argv[i];
-        const bool needsValue = a == "--seconds" || a == "--max-states" || a == "--limit" || a == "--out" ||
-                                a == "--runs" || a == "--forbid";
-        if (needsValue && i + 1 >= argc) return usage("missing value for", a.c_str());
+    bool seconds = false;
+    // The help ends with the names --forbid takes, five a line.
+    std::string help = HelpText;
+    for (int k = 0; k < WorldEventKinds; k++)
+        help += std::string(k % 5 == 0 ? "    " : " ") + tools::event_name((WorldEventKind)k) +
+                (k % 5 == 4 || k == WorldEventKinds - 1 ? "\n" : "");
+    tools::CommandLine cli("delvirk-solve", UsageText, help.c_str(), LongOptions);
+    for (int c; (c = cli.next(argc, argv)) != -1;) {
         double v = 0;
-        if (a == "--help") {
-            fputs(HelpText, stdout);
-            for (int k = 0; k < WorldEventKinds; k++)
-                printf("%s%s%s", k % 5 == 0 ? "    " : " ", tools::event_name((WorldEventKind)k),
-                       k % 5 == 4 || k == WorldEventKinds - 1 ? "\n" : "");
-            return 0;
-        } else if (a == "--seconds") {
-            if (!parse_number(argv[++i], &v)) return usage("not a number", argv[i]);
+        long n = 0;
+        switch (c) {
+        case SecondsOption:
+            if (!cli.real(0, 1e6, &v)) return cli.status();
             limits.seconds = v;
-        } else if (a == "--max-states") {
-            if (!parse_number(argv[++i], &v) || v < 1 || v > 4e9) return usage("not a state count", argv[i]);
+            seconds = true;
+            break;
+        case MaxStatesOption:
+            if (!cli.real(1, 4e9, &v)) return cli.status();
             limits.maxStates = (uint64_t)v;
-        } else if (a == "--limit") {
-            errno = 0;
-            char *end = nullptr;
-            long l = strtol(argv[++i], &end, 10);
-            if (errno || end == argv[i] || *end) return usage("not a number", argv[i]);
-            limit = l < 1 ? 0 : (l > INT_MAX ? INT_MAX : (int)l);
-        } else if (a == "--runs") {
-            if (!parse_number(argv[++i], &v) || v > 100000 || v != (int)v)
-                return usage("not a run count", argv[i]);
-            runs = (int)v;
-        } else if (a == "--out") {
-            out = argv[++i];
-        } else if (a == "--no-waits") {
-            limits.waits = false;
-        } else if (a == "--breadth-first") {
-            limits.estimate = false;
-        } else if (a == "--forbid") {
-            if (!parse_events(argv[++i], &limits.forbidden))
-                return usage("not a list of event names (delvirk-solve --help lists them)", argv[i]);
-        } else if (a == "--exact-only") {
-            limits.guided = false;
-        } else if (a == "--bots") {
-            bots = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage("unknown option", a.c_str());
-        } else {
-            if (!file.empty()) return usage("more than one screen file", a.c_str());
-            file = a;
+            break;
+        case LimitOption:
+            if (!cli.number(LONG_MIN, LONG_MAX, &n)) return cli.status();
+            limit = n < 1 ? 0 : (n > INT_MAX ? INT_MAX : (int)n);
+            break;
+        case RunsOption:
+            if (!cli.number(0, 100000, &n)) return cli.status();
+            runs = (int)n;
+            break;
+        case OutOption: out = cli.value(); break;
+        case NoWaitsOption: limits.waits = false; break;
+        case BreadthFirstOption: limits.estimate = false; break;
+        case ExactOnlyOption: limits.guided = false; break;
+        case ForbidOption:
+            if (!parse_events(cli.value(), &limits.forbidden))
+                return cli.error("--forbid: not a list of event names (delvirk-solve --help lists them)",
+                                 cli.value());
+            break;
+        case BotsOption: bots = true; break;
         }
     }
-    if (file.empty()) return usage("no screen file");
+    if (cli.done()) return cli.status();
+    const std::vector<std::string> files = cli.operands(argc, argv);
+    if (files.size() > 1) return cli.error("more than one screen file", files[1].c_str());
+    if (files.empty()) return cli.error("no screen file");
+    file = files[0];
 
     tools::Sim sim;
     std::string error;
@@ -256,7 +305,11 @@ int main(int argc, char **argv) {
         printf("\n");
     }
 
-    if (bots) return run_players(sim, file, limit, runs);
+    if (bots) {
+        tools::SearchLimits quick = limits;
+        if (!seconds) quick.seconds = VerdictSeconds;
+        return run_players(sim, file, limit, runs, quick);
+    }
 
     tools::SearchResult r = tools::solve(sim, limits);
     if (r.found) {
