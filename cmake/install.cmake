@@ -83,7 +83,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/man/delvirk.6 DESTINATION ${CMAKE_INSTALL_MAND
 
 # The game data.
 install(DIRECTORY ${GAME_DIR}/screens ${GAME_DIR}/easy DESTINATION ${DELVIRK_DATA_REL}
-  FILES_MATCHING PATTERN "screen.*" PATTERN "shipped/path.*" PATTERN solu EXCLUDE)
+  FILES_MATCHING PATTERN "screen.*" PATTERN "shipped/path.*" PATTERN "shipped/ideas.txt" PATTERN solu EXCLUDE)
 # The manifest: the sizes and checksums the game checks its data files against.
 install(DIRECTORY ${GAME_DIR}/dat DESTINATION ${DELVIRK_DATA_REL} FILES_MATCHING PATTERN "*.dat" PATTERN "manifest")
 install(DIRECTORY ${GAME_DIR}/mids DESTINATION ${DELVIRK_DATA_REL}

@@ -60,7 +60,7 @@ def files_under(top):
 
 def shipped_data(build, source):
     """The data files the game ships, from the sources and the built game
-    directory: every screen of both sets with the solutions kept for them, the data files and
+    directory: every screen of both sets with the solutions kept for them and their notes, the data files and
     their manifest, the music list and the tracks it names, the cover, the help text and the
     patch set."""
     game = os.path.join(build, "game")
@@ -71,7 +71,7 @@ def shipped_data(build, source):
             if name.startswith("screen."):
                 names.add(os.path.join(level, name))
         for name in os.listdir(os.path.join(source, "assets", "solutions", level)):
-            if name.startswith("path."):
+            if name.startswith("path.") or name == "ideas.txt":
                 names.add(os.path.join(level, "shipped", name))
     names.update(os.path.join("dat", n) for n in os.listdir(os.path.join(game, "dat")) if n.endswith(".dat"))
     names.update(os.path.join("mids", n) for n in os.listdir(os.path.join(game, "mids")) if n.endswith(".mid"))
