@@ -19,6 +19,10 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from textfiles import read, write  # noqa: E402
+
 SKIP_CODE = 77
 DATA = os.path.join("share", "games", "delvirk")
 LAUNCHER = os.path.join("bin", "delvirk")
@@ -276,15 +280,6 @@ def case_player_files(a):
         data = os.path.join(prefix, DATA)
         launcher = os.path.join(prefix, LAUNCHER)
         home = os.path.join(tmp, "player")
-
-        def write(path, text):
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w") as f:
-                f.write(text)
-
-        def read(path):
-            with open(path) as f:
-                return f.read()
 
         def start():
             r = run([launcher], env=environment(DELVIRK_HOME=home), cwd=tmp)

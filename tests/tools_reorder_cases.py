@@ -10,19 +10,12 @@ import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from textfiles import read, write  # noqa: E402
+
 REORDER, REPORT_TOOL = sys.argv[1], sys.argv[2]
 HEADER = "| N | name | idea | needs | elements | events | ending | kept | par | limit | difficulty |\n|---|---|---|---|---|---|---|---|---|---|---|\n"
-
-
-def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(text)
-
-
-def read(path):
-    with open(path) as f:
-        return f.read()
 
 
 def make_tree(root, scores, needs):
