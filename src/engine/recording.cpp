@@ -64,7 +64,7 @@ int place_marker(int index) {
 }  // namespace
 
 bool recordable_byte(char b) {
-    return b == 'h' || b == 'j' || b == 'k' || b == 'l' || b == KEY_WAIT || b == EndMarker;
+    return movement_index(CanonicalLetters, b) >= 0 || b == KEY_WAIT || b == EndMarker;
 }
 
 int load_solution_bytes(const char *path, std::vector<char> *bytes) {
@@ -301,7 +301,7 @@ int solution_moves(const char *path) {
     // are waits, which use no move.
     int moves = 0, c;
     while ((c = fgetc(f)) != EOF && c != EndMarker)
-        if (c == 'k' || c == 'j' || c == 'h' || c == 'l') moves++;
+        if (movement_index(CanonicalLetters, (char)c) >= 0) moves++;
     fclose(f);
     return moves;
 }
