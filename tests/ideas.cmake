@@ -8,7 +8,9 @@
 # bound, or a search that neither finds one nor proves the bound, is a screen
 # that does not hold its idea. The lists hold the screens still known not to,
 # one a line; a screen leaves its list once it holds, and the check fails for
-# a listed screen that holds as for an unlisted one that does not.
+# a listed screen that holds as for an unlisted one that does not. A screen
+# whose search cannot be made smaller may get a larger budget of its own in
+# IDEA_STATES_<set> ("N=STATES"); every other screen gets 1,000,000 states.
 #
 # Run as a script (cmake -DSOLVE=... -DLEVEL_DIR=... -P ideas.cmake) it checks
 # one band of screens.
@@ -18,11 +20,19 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     10
     14
     15
-    20
-    45
-    55
   )
   set(IDEA_SKIPPED_easy
+  )
+  # 20: each refusal (the arrow, the popped corks, the stone) is proven to
+  # leave no solution only after 7.5-9 million states; 45: without the push the
+  # shortest way (98 keys, past the bound) is found after 3 million; 55: without
+  # the blast, no solution, proven after 1.5 million.
+  set(IDEA_STATES_screens
+    20=10000000
+    45=4000000
+    55=2000000
+  )
+  set(IDEA_STATES_easy
   )
   # One entry per band of five screens, so that ctest runs the bands side by side.
   # The last band of a set runs on to its last screen ("end").
@@ -33,10 +43,11 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     list(GET band 1 first)
     list(GET band 2 last)
     string(REPLACE ";" "," skipped "${IDEA_SKIPPED_${set}}")
+    string(REPLACE ";" "," budgets "${IDEA_STATES_${set}}")
     add_test(NAME content.ideas.${set}.${first}-${last}
       COMMAND ${CMAKE_COMMAND} -DSOLVE=$<TARGET_FILE:delvirk-solve> -DLEVEL_DIR=${CMAKE_SOURCE_DIR}/assets/content/${set}
               -DSOLUTIONS=${CMAKE_SOURCE_DIR}/assets/solutions/${set} -DFIRST=${first} -DLAST=${last}
-              -DSKIPPED=${skipped} -P ${CMAKE_CURRENT_LIST_FILE})
+              -DSKIPPED=${skipped} -DBUDGETS=${budgets} -P ${CMAKE_CURRENT_LIST_FILE})
     set_tests_properties(content.ideas.${set}.${first}-${last} PROPERTIES LABELS content)
   endforeach()
   return()
@@ -45,6 +56,7 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/script_checks.cmake)
 
 string(REPLACE "," ";" skipped "${SKIPPED}")
+string(REPLACE "," ";" budgets "${BUDGETS}")
 file(STRINGS ${SOLUTIONS}/ideas.txt notes)
 set(PROBLEMS "")
 band_screens(${FIRST} ${LAST} numbers)
@@ -66,9 +78,15 @@ foreach(n ${numbers})
     string(LENGTH "${kept}" keys)
     math(EXPR within "(${keys} - 1) * 5 / 4")
   endif()
+  set(states 1000000)
+  foreach(budget ${budgets})
+    if(budget MATCHES "^${n}=([0-9]+)$")
+      set(states ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
   set(why "")
   foreach(need ${needs})
-    execute_process(COMMAND ${SOLVE} --exact-only --seconds 1000 --max-states 1000000 --forbid ${need} ${screen}
+    execute_process(COMMAND ${SOLVE} --exact-only --seconds 1000 --max-states ${states} --forbid ${need} ${screen}
       RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT rc EQUAL 0 AND NOT rc EQUAL 1)
       message(FATAL_ERROR "delvirk-solve --forbid ${need} ${screen}: exit ${rc}\n${out}${err}")

@@ -448,6 +448,15 @@ TEST_F(Solver, TracesWhatEachKindOfMoveSetsOff) {
         {{"#S+##@ #"}, " ", {"cage catch"}},
         {{"#@C #"}, "l", {"time capsule"}},
         {{"#>@ ^#", "## ###"}, "j", {"arrow flies", "balloon popped by an arrow"}},
+        // Without an arrival cell the teleport only vanishes, and nothing looks
+        // at its cell: the boulder on it stays.
+        {{"#O #", "#T@#", "####"}, "h", {"teleport out of order"}},
+        {{"#>@ BT#", "## #C##"},
+         "j",
+         {"arrow flies", "bomb blast", "capsule destroyed", "teleport destroyed"}},
+        // The baby's old cell settles first: the stone falls into the cell it
+        // is stepping into, and rides under it.
+        {{"#O## @#", "#S####", "# ####", "######"}, " ", {"baby covers a boulder", "boulder falls"}},
         // The push crushes the monster; the boulder then falls onto a bomb in
         // the same turn, which kills nothing.
         {{"#@OM #", "### ##", "###B##"},

@@ -37,6 +37,8 @@ int blast_visit(int cx, int cy, int *hits) {
     if (c == '@') *hits += 1;
     if (c == '=') raise_event(EventWallBroken, cx, cy);
     if (c == '*') raise_event(EventDiamondDestroyed, cx, cy);
+    if (c == 'T') raise_event(EventTeleportDestroyed, cx, cy);
+    if (c == 'C') raise_event(EventCapsuleDestroyed, cx, cy);
     if (c == 'M') {
         raise_event(EventMonsterKilled, cx, cy, 'B');
         Game.monsterX = -2;

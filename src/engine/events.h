@@ -33,6 +33,10 @@ enum WorldEventKind : unsigned char {
     EventMonsterKilled,     // by a mover (by: its symbol) or a blast (by: 'B')
     EventMonsterCrushed,    // a pushed thing lands on the monster
     EventTimeCapsule,
+    EventTeleportOutOfOrder,  // a teleport on a screen without an arrival cell vanishes
+    EventTeleportDestroyed,   // a blast clears a teleport
+    EventCapsuleDestroyed,    // a blast clears a time capsule
+    EventBabyCovers,          // a baby monster steps onto what fell into its next cell (by: it)
     WorldEventKinds
 };
 

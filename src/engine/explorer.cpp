@@ -119,6 +119,7 @@ void push_thingy(int x, int y, int tx, int ty) {
 void teleport(int x, int y, int tx, int ty) {
     set_cell(tx, ty, ' ');
     if (Game.arrivalX == -1) {
+        raise_event(EventTeleportOutOfOrder, tx, ty);
         console_note("Teleport out of order");
         return;
     }

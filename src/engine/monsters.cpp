@@ -9,6 +9,7 @@
 #include "engine/monsters.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "engine/events.h"
@@ -109,6 +110,9 @@ void move_baby(BabyMonster *n, int &kills) {
     n->y += dy;
 
     n->under = cell_at(n->x, n->y);
+    // The cell was open when the step was chosen; anything else in it now fell
+    // or flew there while the old cell settled, and rides under the baby.
+    if (!strchr(" :@+S", n->under)) raise_event(EventBabyCovers, n->x, n->y, n->under);
     set_cell(n->x, n->y, 'S');
     show(n->x, n->y, 'S');
     if (n->under == '@') {

@@ -16,11 +16,13 @@ namespace {
 
 // The names of the event kinds on a command line, in the engine's order.
 const char *const KindNames[WorldEventKinds] = {
-    "push-boulder",   "push-balloon",      "push-arrow",        "push-thingy",    "boulder-falls",
-    "boulder-rolls",  "boulder-deflected", "arrow-flies",       "arrow-glances",  "arrow-deflected",
-    "balloon-rises",  "balloon-passes",    "balloon-deflected", "balloon-popped", "thingy-moved",
-    "bomb-blast",     "wall-broken",       "diamond-destroyed", "teleport",       "cage-catch",
-    "monster-killed", "monster-crushed",   "time-capsule",
+    "push-boulder",       "push-balloon",      "push-arrow",        "push-thingy",
+    "boulder-falls",      "boulder-rolls",     "boulder-deflected", "arrow-flies",
+    "arrow-glances",      "arrow-deflected",   "balloon-rises",     "balloon-passes",
+    "balloon-deflected",  "balloon-popped",    "thingy-moved",      "bomb-blast",
+    "wall-broken",        "diamond-destroyed", "teleport",          "cage-catch",
+    "monster-killed",     "monster-crushed",   "time-capsule",      "teleport-out-of-order",
+    "teleport-destroyed", "capsule-destroyed", "baby-covers",
 };
 
 const char *with_article(char s) {
@@ -29,6 +31,7 @@ const char *with_article(char s) {
     case '<':
     case '>': return "an arrow";
     case '^': return "a balloon";
+    case '~': return "a thingy";
     case 'B': return "a blast";
     default: return "something";
     }
@@ -60,6 +63,10 @@ std::string event_text(const WorldEvent &e) {
     case EventMonsterKilled: return std::string("monster killed by ") + with_article(e.by);
     case EventMonsterCrushed: return "monster crushed by a push";
     case EventTimeCapsule: return "time capsule";
+    case EventTeleportOutOfOrder: return "teleport out of order";
+    case EventTeleportDestroyed: return "teleport destroyed";
+    case EventCapsuleDestroyed: return "capsule destroyed";
+    case EventBabyCovers: return std::string("baby covers ") + with_article(e.by);
     default: return "event";
     }
 }

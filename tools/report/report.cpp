@@ -54,8 +54,9 @@ const char *const HelpText =
     "                balloon-rises, balloon-passes, balloon-deflected,\n"
     "                balloon-popped, thingy-moved, bomb-blast, wall-broken,\n"
     "                diamond-destroyed, teleport, cage-catch, monster-killed,\n"
-    "                monster-crushed, time-capsule (the first two words of the\n"
-    "                --events names); \"(not raised)\" after one the kept solution\n"
+    "                monster-crushed, time-capsule, teleport-out-of-order,\n"
+    "                teleport-destroyed, capsule-destroyed, baby-covers (the\n"
+    "                --events names, dashed); \"(not raised)\" after one the kept solution\n"
     "                does not make happen\n"
     "      elements  the symbols used and how many, e.g. O12 *8 B3\n"
     "      events    what the kept solution DIR/path.N makes happen, with counts\n"
@@ -201,16 +202,23 @@ std::vector<int> screen_numbers(const std::string &dir) {
     return numbers;
 }
 
-// The short name of a trace event, as notes and command lines use it: its
-// first two words joined ("boulder deflected by /" is "boulder-deflected",
-// "monster killed by a blast" is "monster-killed").
+// The short name of a trace event, as notes and command lines use it: the
+// longest event name its words begin with ("boulder deflected by /" is
+// "boulder-deflected", "teleport out of order" is "teleport-out-of-order"),
+// else its first two words joined.
 std::string short_name(const std::string &event) {
-    const size_t first = event.find(' ');
-    if (first == std::string::npos) return event;
-    const size_t second = event.find(' ', first + 1);
-    std::string name = event.substr(0, second);
-    name[first] = '-';
-    return name;
+    std::string dashed = event;
+    std::replace(dashed.begin(), dashed.end(), ' ', '-');
+    std::string best;
+    for (int k = 0; k < WorldEventKinds; k++) {
+        const std::string name = tools::event_name((WorldEventKind)k);
+        if (name.size() > best.size() && dashed.compare(0, name.size(), name) == 0 &&
+            (dashed.size() == name.size() || dashed[name.size()] == '-'))
+            best = name;
+    }
+    if (!best.empty()) return best;
+    const size_t second = dashed.find('-', dashed.find('-') + 1);
+    return dashed.substr(0, second);
 }
 
 // The short names of the event kinds a trace raised.
