@@ -19,7 +19,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     4
     10
     14
-    15
   )
   set(IDEA_SKIPPED_easy
   )
