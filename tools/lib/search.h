@@ -39,4 +39,13 @@ struct SearchResult {
 
 SearchResult solve(Sim &sim, const SearchLimits &limits);
 
+// The fewest keys the layout alone asks for: the shortest tour from the
+// explorer's start through every diamond and cage and into an exit, over every
+// cell that is not rock and through the teleports (past 16 diamonds, through
+// the first 16), by a capsule when the move limit is shorter than the plain
+// tour. It is the bound the exact search starts from: what a solution needs
+// beyond it is what the screen's constructions force (waits, pushes, ways
+// round). -1 when the layout itself leaves no way.
+int tour_bound(Sim &sim);
+
 }  // namespace tools
