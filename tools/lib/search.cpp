@@ -1000,7 +1000,7 @@ SearchResult solve(Sim &sim, const SearchLimits &limits) {
                 res.found = true;
                 res.keys = guided.keys;
             }
-            if (!res.found) break;
+            if (!res.found || !limits.shorter) break;
         }
     }
     res.seconds = since(t0);

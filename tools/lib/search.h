@@ -21,6 +21,7 @@ struct SearchLimits {
     bool waits = true;              // also try the wait (space) at every turn
     bool estimate = true;           // order the exact search by keys + an estimate of the keys left
     bool guided = true;             // when the exact search gives up, look for any solution
+    bool shorter = true;            // once the guided search has one, look for a shorter one
     uint32_t forbidden = 0;  // event_bit of each kind a turn may not raise: such a turn is no successor
 };
 
