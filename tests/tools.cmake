@@ -169,7 +169,7 @@ elseif(TOOLS_CASE STREQUAL "programs")
   file(APPEND ${WORK}/kept/ideas.txt "2\twait for the baby\n")
   run_command(0 ${REPORT} set --solutions kept --seconds 1)
   # The walk round the wall is the tour itself: no detour. With 20 moves for
-  # a 7-move walk, the slips that waste too many leave dead ends, and only
+  # a 7-move walk, the wanders that waste too many leave dead ends, and only
   # those. The random player always gets through.
   expect_match("${OUT}" "\n[|] 1 [|] Round the Wall [|] go round the wall [|] push-boulder [(]not raised[)] [|] [*]1 X1 [|]  [|]  [|] 7 [|] 7 [|] 20 [(]13 spare[)] [|] [0-9.]+ [(]proof [0-9]+, detour 0 of 7, dead [1-9][0-9]?% of 64, random 40/40[)] [|]\n")
   # The cage's tour is 12 moves (5 down to it, 7 up to the exit); par, 26

@@ -438,8 +438,8 @@ TEST_F(Solver, TheTourBoundIsTheWalkThroughTheDiamondsThatRockAllows) {
 }
 
 // Step back from the dug cell under the boulder and it falls into the way,
-// wedged against the diamond: a slip off the route that loses the screen.
-TEST_F(Solver, SampledSlipsFindTheDeadEndsAndRepeatForTheSameSeeds) {
+// wedged against the diamond: a wander off the route that loses the screen.
+TEST_F(Solver, SampledWandersFindTheDeadEndsAndRepeatForTheSameSeeds) {
     const std::vector<std::string> wedge = {"##O###", "#@:*X#"};
     start(wedge);
     const tools::DeadEnds d = tools::sample_dead_ends(sim, "lll", 64, 1000);
@@ -453,10 +453,10 @@ TEST_F(Solver, SampledSlipsFindTheDeadEndsAndRepeatForTheSameSeeds) {
     EXPECT_EQ(r.keys, "lll");
     const tools::DeadEnds again = tools::sample_dead_ends(sim, "lll", 64, 1000);
     EXPECT_EQ(again.dead, d.dead);
-    // Open dust forgives every slip.
+    // Open dust forgives every wander.
     start({"#@:::#", "#::*:#", "#::::X"});
     EXPECT_EQ(tools::sample_dead_ends(sim, "jllllj", 32, 1000).dead, 0);
-    // Without a route the slips start at the start; a search too small to
+    // Without a route the wanders start at the start; a search too small to
     // decide counts its state apart rather than as live or dead.
     start({"#@::::::::::::::::::::::::::::::::::::#", "#::::::::::::::::::::::::::::::::::::*X"});
     const tools::DeadEnds small = tools::sample_dead_ends(sim, "", 8, 2);

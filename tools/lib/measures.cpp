@@ -3,10 +3,9 @@
 //
 // The reachable graph of a real screen runs to far more states than any
 // count could keep (every pattern of dug dust is a state of its own), so the
-// share of dead ends is estimated: states a player meets when he leaves the
-// route for a few keys, each decided by a search of its own. What a state a
-// search cannot decide in its states is, stays out of the share and is counted
-// apart.
+// share of dead ends is estimated: states a player meets when he wanders off
+// the route, each decided by a search of its own. A state the search cannot
+// decide within its states stays out of the share and is counted apart.
 #include "measures.h"
 
 #include <vector>
@@ -35,7 +34,7 @@ DeadEnds sample_dead_ends(Sim &sim, const std::string &route, int samples, uint6
     for (int seed = 1; seed <= samples; seed++) {
         Random random((uint64_t)seed);
         at = along[random.below((int)along.size())];
-        for (int slip = 1 + random.below(MaxSlip); slip > 0; slip--) {
+        for (int wander = 1 + random.below(MaxWander); wander > 0; wander--) {
             int open[KeyCount], count = 0;
             for (int k = 0; k < KeyCount; k++) {
                 sim.restore(at);

@@ -8,7 +8,7 @@
 
 namespace tools {
 
-// How many of the states a player reaches by slipping off the route are dead
+// How many of the states a player reaches by wandering off the route are dead
 // ends: the screen can no longer be completed from them.
 struct DeadEnds {
     int samples = 0;    // states drawn
@@ -19,11 +19,14 @@ struct DeadEnds {
 
 // Draws samples states with the seeds 1 to samples, each a point of the route
 // (keys from the start, a solution; none: the start) taken at random and then
-// 1 to MaxSlip random keys that neither kill nor complete, and tells each one
+// 1 to MaxWander random keys that neither kill nor complete, and tells each one
 // live or dead by a search for a finish from it within statesEach states.
 // Being fixed, the seeds give the same figures on every run; bounded by states
-// rather than by time, so do the searches.
-enum { MaxSlip = 32 };
+// rather than by time, so do the searches. A wander of up to 128 keys reaches
+// the states far from the route that make up most of a reachable graph (a
+// few keys only test the route's own neighbourhood), and under a tight move
+// limit it spends the spare moves as a real wander does.
+enum { MaxWander = 128 };
 DeadEnds sample_dead_ends(Sim &sim, const std::string &route, int samples, uint64_t statesEach);
 
 }  // namespace tools

@@ -76,7 +76,7 @@ const char *const HelpText =
     "                its keys (\"<=\" when par is not proven): what the\n"
     "                constructions force beyond walking; the share of dead ends\n"
     "                among 64 states reached by leaving that solution at a\n"
-    "                random point for 1 to 32 random keys, the same seeds every\n"
+    "                random point for 1 to 128 random keys, the same seeds every\n"
     "                run, each decided by a search of at most --states N states\n"
     "                (default 100000; one that decides nothing is counted apart\n"
     "                as undecided); and the random player's wins of 40 (see\n"
@@ -419,8 +419,8 @@ enum { DeadEndSamples = 64 };
 // search keeps before it proves par (how much a player has to rule out), the
 // keys the best known solution takes beyond the shortest tour of the layout
 // (how much the screen's constructions force beyond walking: waits, pushes,
-// ways round), the share of the states a slip off the route reaches that are
-// dead ends (how little forgives a slip), and the random player's wins (how
+// ways round), the share of the states a wander off the route reaches that
+// are dead ends (how little forgives a mistake), and the random player's wins (how
 // often no plan at all does). The score adds log10 of the proof's states, four
 // times the share of the solution's keys that are detour, three times the
 // dead-end share and twice the share of random runs lost; a part that could
