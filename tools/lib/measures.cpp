@@ -30,7 +30,7 @@ DeadEnds sample_dead_ends(Sim &sim, const std::string &route, int samples, uint6
     limits.seconds = 1e9;  // the states bound each search, so the verdicts do not depend on the machine
     limits.maxStates = statesEach;
     limits.shorter = false;  // any finish tells a live state
-    Snapshot at, next;
+    Snapshot at;
     for (int seed = 1; seed <= samples; seed++) {
         Random random((uint64_t)seed);
         at = along[random.below((int)along.size())];

@@ -13,7 +13,7 @@ namespace tools {
 struct DeadEnds {
     int samples = 0;    // states drawn
     int dead = 0;       // proven dead: the search from it saw every state it reaches
-    int undecided = 0;  // the search from it neither finished nor ran out of states
+    int undecided = 0;  // the search from it met its state bound before a finish or the last state
     int decided() const { return samples - undecided; }
 };
 

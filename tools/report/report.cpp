@@ -420,8 +420,8 @@ enum { DeadEndSamples = 64 };
 // keys the best known solution takes beyond the shortest tour of the layout
 // (how much the screen's constructions force beyond walking: waits, pushes,
 // ways round), the share of the states a wander off the route reaches that
-// are dead ends (how little forgives a mistake), and the random player's wins (how
-// often no plan at all does). The score adds log10 of the proof's states, four
+// are dead ends (how little forgives a mistake), and the random player's wins
+// (how often no plan at all does). The score adds log10 of the proof's states, four
 // times the share of the solution's keys that are detour, three times the
 // dead-end share and twice the share of random runs lost; a part that could
 // not be measured adds nothing. The proof's part is held at 6 (a million
@@ -537,7 +537,7 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
         const int fileLimit = sim.start().game.movesLeft;
         if (fileLimit >= 0) limit = std::to_string(fileLimit);
         const std::string keptFile = solutionsDir + "/path." + std::to_string(n);
-        std::string keys, keptKeys;  // the file's keys; the same when they complete the screen
+        std::string keys, keptKeys;  // the file's keys; those up to the completion, when they complete it
         if (access(keptFile.c_str(), F_OK) == 0 && !load_solution(keptFile, &keys)) {
             kept = "not a solution file";
             failing++;
@@ -545,7 +545,7 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
             tools::Trace t = tools::trace_solution(sim, keys);
             events = events_text(t);
             if (t.end == tools::Completed) {
-                keptKeys = keys;
+                keptKeys = keys.substr(0, t.keysPlayed);
                 kept = std::to_string(keys.size());
                 if (moves_of(keys) != (int)keys.size())
                     kept += " (" + std::to_string(moves_of(keys)) + " moves)";
