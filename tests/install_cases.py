@@ -13,6 +13,7 @@ copies of it, so they can run side by side. Exit status 0 passed, 1 failed,
 
 import argparse
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -335,8 +336,12 @@ def case_player_files(a):
         err = start()
         check("first start")
         # The kept files (the saved game, the solution, the settings, screen 1
-        # and the player's two links) are counted in one line.
-        expect("6 " in err and "kept" in err and err.count("\n") == 2,
+        # and the player's two links) are counted in one line that names the
+        # first four and marks the rest.
+        named = re.search(r"\((.*), \.\.\.\)", err)
+        named = named.group(1).split(", ") if named else []
+        expect("6 " in err and "kept" in err and err.count("\n") == 2 and len(named) == 4
+               and all(os.path.lexists(os.path.join(home, n)) for n in named),
                "the launcher's note on the kept files: %r" % err)
         start()
         check("second start")
