@@ -17,7 +17,6 @@
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(IDEA_SKIPPED_screens
     14
-    15
   )
   set(IDEA_SKIPPED_easy
   )

@@ -87,7 +87,7 @@ TEST(ScreenChecker, FindsEachProblemAtItsPlace) {
         {"no explorer", screen_text({"# * X#"}), {"0:0 no explorer"}},
         {"two explorers", screen_text({"#@ *@X#"}), {"1:5 a second explorer"}},
         {"no exit", screen_text({"#@ * #"}), {"0:0 no exit"}},
-        {"a teleport without arrival", screen_text({"#@T*X#"}), {"1:3 a teleport without an arrival point"}},
+        {"a teleport without arrival is out of order, no fault", screen_text({"#@T*X#"}), {}},
         {"two arrival points", screen_text({"#@T*X#", "#A  A#"}), {"2:5 a second arrival point"}},
         {"an arrival point without teleport",
          screen_text({"#@A*X#"}),
