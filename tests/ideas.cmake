@@ -18,7 +18,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(IDEA_SKIPPED_screens
     4
     10
-    14
     15
   )
   set(IDEA_SKIPPED_easy
