@@ -16,9 +16,6 @@
 # one band of screens.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(IDEA_SKIPPED_screens
-    4
-    10
-    15
   )
   set(IDEA_SKIPPED_easy
   )

@@ -157,13 +157,32 @@ elseif(TOOLS_CASE STREQUAL "programs")
   file(RENAME ${WORK}/kept/kept.txt ${WORK}/kept/path.1)
   # The note names an interaction the kept solution never raises.
   file(WRITE ${WORK}/kept/ideas.txt "1\tgo round the wall\tneeds: push-boulder\n")
+  # A second screen without a kept solution, whose par takes a detour the
+  # layout does not show: the baby monster walks into its cage only when the
+  # explorer has waited for it.
+  string(REPEAT "#" 29 rock29)
+  set(caged "#@:::::X###${rock29}\n###:#######${rock29}\n#S  +######${rock29}\n")
+  foreach(i RANGE 4 16)
+    string(APPEND caged "${rock}#####\n")
+  endforeach()
+  file(WRITE ${WORK}/set/screen.2 "${caged}The Cage\n")
+  file(APPEND ${WORK}/kept/ideas.txt "2\twait for the baby\n")
+  # The first screen again, kept with a dig and a step back before the walk:
+  # the detour is counted on par, the shorter solution.
+  file(COPY ${WORK}/mylevel.txt DESTINATION ${WORK}/set)
+  file(RENAME ${WORK}/set/mylevel.txt ${WORK}/set/screen.3)
+  file(WRITE ${WORK}/kept/path.3 "lh${kept}")
   run_command(0 ${REPORT} set --solutions kept --seconds 1)
-  # The whole graph fits the state bound; with 20 moves for a 7-move walk
-  # the states that wasted too many are dead ends. The random player always
-  # gets through.
-  expect_match("${OUT}" "\n[|] 1 [|] Round the Wall [|] go round the wall [|] push-boulder [(]not raised[)] [|] [*]1 X1 [|]  [|]  [|] 7 [|] 7 [|] 20 [(]13 spare[)] [|] [0-9.]+ [(]proof [0-9]+, dead [1-9][0-9]?% of [0-9]+, random 40/40[)] [|]\n")
+  # The walk round the wall is the tour itself: no detour. With 20 moves for
+  # a 7-move walk, the wanders that waste too many leave dead ends, and only
+  # those. The random player always gets through.
+  expect_match("${OUT}" "\n[|] 1 [|] Round the Wall [|] go round the wall [|] push-boulder [(]not raised[)] [|] [*]1 X1 [|]  [|]  [|] 7 [|] 7 [|] 20 [(]13 spare[)] [|] [0-9.]+ [(]proof [0-9]+, detour 0 of 7, dead [1-9][0-9]?% of 64, random 40/40[)] [|]\n")
+  # The cage's tour is 12 moves (5 down to it, 7 up to the exit); par, 26
+  # keys, waits 14 beyond it.
+  expect_match("${OUT}" "\n[|] 2 [|] The Cage [|] wait for the baby [|]  [|] X1 S1 [+]1 [|]  [|]  [|] - [|] 26 [|] - [|] [0-9.]+ [(]proof [0-9]+, detour 14 of 26, dead [0-9]+% of 64, random [0-9]+/40[)] [|]\n")
+  expect_match("${OUT}" "\n[|] 3 [|] Round the Wall [|]  [|]  [|] [*]1 X1 [|]  [|]  [|] 9 [|] 7 [|] 20 [(]11 spare[)] [|] [0-9.]+ [(]proof [0-9]+, detour 0 of 7, dead [1-9][0-9]?% of 64, random 40/40[)] [|]\n")
   expect_match("${OUT}" "\n[|] push-boulder [|] 1 [|] 1 [|]  [|]\n[|] push-balloon [|]  [|] 0 [|]  [|]\n")
-  expect_match("${OUT}" "\nOpen cells [(]not rock, of 640[)]: median 10, fewest 10 [(]screen 1[)], most 10 [(]screen 1[)]\n")
+  expect_match("${OUT}" "\nOpen cells [(]not rock, of 640[)]: median 10, fewest 10 [(]screen [13][)], most 12 [(]screen 2[)]\n")
   expect_match("${OUT}" "\nShared blocks [^\n]*:\nnone\n$")
   # The curve is drawn from the report as it is printed.
   file(WRITE ${WORK}/report.md "${OUT}")
@@ -171,6 +190,7 @@ elseif(TOOLS_CASE STREQUAL "programs")
   file(READ ${WORK}/curve.png signature LIMIT 8 HEX)
   expect_equal("${signature}" "89504e470d0a1a0a")
   run_command(1 ${PYTHON} ${PLOT} mylevel.txt curve.png)
+  file(REMOVE ${WORK}/set/screen.2 ${WORK}/set/screen.3)
   # The planless check on a set of one open screen: it falls, so the check
   # passes only while the screen is listed, and a listed screen that holds
   # fails it too.

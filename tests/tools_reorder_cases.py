@@ -145,7 +145,7 @@ class Reorder(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         rows = [line for line in read(saved).splitlines() if line[:3] in ("| 1", "| 6")]
         self.assertEqual(len(rows), 2, read(saved))
-        self.assertRegex(rows[1], r"\| [0-9.]+ \(proof [0-9]+, dead .*random [0-9]+/40\) \|$")
+        self.assertRegex(rows[1], r"\| [0-9.]+ \(proof [0-9]+, detour [0-9]+ of [0-9]+, dead .*random [0-9]+/40\) \|$")
         self.assertIn("moves: none", r.stdout)
 
 

@@ -87,7 +87,7 @@ TEST(ScreenChecker, FindsEachProblemAtItsPlace) {
         {"no explorer", screen_text({"# * X#"}), {"0:0 no explorer"}},
         {"two explorers", screen_text({"#@ *@X#"}), {"1:5 a second explorer"}},
         {"no exit", screen_text({"#@ * #"}), {"0:0 no exit"}},
-        {"a teleport without arrival", screen_text({"#@T*X#"}), {"1:3 a teleport without an arrival point"}},
+        {"a teleport without arrival is out of order, no fault", screen_text({"#@T*X#"}), {}},
         {"two arrival points", screen_text({"#@T*X#", "#A  A#"}), {"2:5 a second arrival point"}},
         {"an arrival point without teleport",
          screen_text({"#@A*X#"}),
@@ -405,19 +405,64 @@ TEST_F(Solver, TheRandomPlayerRepeatsItsRunForASeedAndVariesAcrossSeeds) {
     EXPECT_LE(stuck.keys.size(), 50u);
 }
 
-TEST_F(Solver, ReachableStatesCountTheDeadEnds) {
-    // Step back from the dug cell under the boulder and it falls into the way,
-    // wedged against the diamond: the one state from which nothing completes.
-    start({"##O###", "#@:*X#"});
-    tools::StateGraph g = tools::reachable_states(sim, 1000);
-    EXPECT_TRUE(g.whole);
-    EXPECT_EQ(g.deadEnds, 1u);
-    EXPECT_GT(g.states, 4u);
-    // Past its bound the count stops and says nothing of the dead ends.
-    start({"##O###", "#@:*X#"});
-    g = tools::reachable_states(sim, 3);
-    EXPECT_FALSE(g.whole);
-    EXPECT_EQ(g.states, 3u);
+// The tour bound is the walk the layout allows, every cell that is not rock
+// open; what a solution needs beyond it is the detour the screen forces.
+TEST_F(Solver, TheTourBoundIsTheWalkThroughTheDiamondsThatRockAllows) {
+    struct TourCase {
+        const char *name;
+        std::vector<std::string> rows;
+        int limit;
+        int tour;  // -1: no way at all
+    };
+    const std::vector<TourCase> cases = {
+        // Round the wall of rock: the bound sees rock as the walk does.
+        {"round a wall", {"#@#X#", "#:#:#", "#* :#"}, 0, 6},
+        // The boulder's cell counts as open (a push clears it): 3 + 1 to the
+        // diamond, 3 + 1 on to the exit.
+        {"a boulder in the way", {"#   *   #", "#@O    X#"}, 0, 8},
+        // The tour walks over the teleport's cell; the solution has to take it
+        // to the far corridor and back round (34 keys): a detour of 16.
+        {"a teleport", {"#@T:::::::::::::::*X#", "#:###################", "#:::::::::::::A:::::#"}, 0, 18},
+        // 5 down to the cage and 7 back up to the exit; the baby monster has to
+        // be waited for (26 keys): a detour of 14.
+        {"a cage", {"#@:::::X#", "###:#####", "#S  +###"}, 0, 12},
+        // Ten moves do not reach the diamond: the tour takes the capsule below
+        // the corridor on the way, 6 + 13 + 1.
+        {"a capsule the limit needs", {"#@::::::::::::::::*X#", "######C##############"}, 10, 20},
+        {"a diamond sealed in rock", {"#@ X#*#"}, 0, -1},
+    };
+    for (const TourCase &c : cases) {
+        start(c.rows, c.limit);
+        EXPECT_EQ(tools::tour_bound(sim), c.tour) << c.name;
+    }
+}
+
+// Step back from the dug cell under the boulder and it falls into the way,
+// wedged against the diamond: a wander off the route that loses the screen.
+TEST_F(Solver, SampledWandersFindTheDeadEndsAndRepeatForTheSameSeeds) {
+    const std::vector<std::string> wedge = {"##O###", "#@:*X#"};
+    start(wedge);
+    const tools::DeadEnds d = tools::sample_dead_ends(sim, "lll", 64, 1000);
+    EXPECT_EQ(d.samples, 64);
+    EXPECT_EQ(d.undecided, 0);
+    EXPECT_GT(d.dead, 0);
+    EXPECT_LT(d.dead, 64);
+    // The sampling leaves the Sim at the screen's start, and the same seeds
+    // give the same verdicts.
+    const tools::SearchResult r = tools::solve(sim, tools::SearchLimits());
+    EXPECT_EQ(r.keys, "lll");
+    const tools::DeadEnds again = tools::sample_dead_ends(sim, "lll", 64, 1000);
+    EXPECT_EQ(again.dead, d.dead);
+    // Open dust forgives every wander.
+    start({"#@:::#", "#::*:#", "#::::X"});
+    EXPECT_EQ(tools::sample_dead_ends(sim, "jllllj", 32, 1000).dead, 0);
+    // Without a route the wanders start at the start; a search too small to
+    // decide counts its state apart rather than as live or dead.
+    start({"#@::::::::::::::::::::::::::::::::::::#", "#::::::::::::::::::::::::::::::::::::*X"});
+    const tools::DeadEnds small = tools::sample_dead_ends(sim, "", 8, 2);
+    EXPECT_EQ(small.samples, 8);
+    EXPECT_GT(small.undecided, 0);
+    EXPECT_EQ(small.dead, 0);
 }
 
 // ---- The event trace ----------------------------------------------------------

@@ -160,11 +160,11 @@ std::vector<Problem> check_screen_text(const std::string &file, const std::strin
         at_cell(cells('@')[i], "a second explorer: a screen has one");
     if (cells('X').empty()) problem(0, 0, "no exit 'X'");
     // Several teleports are fine (each works once, all lead to the one arrival
-    // point), but only the last arrival point the game's scan meets counts.
+    // point), but only the last arrival point the game's scan meets counts. On
+    // a screen without one the teleports are out of order: each only vanishes
+    // when the explorer steps at it, a wall he clears without moving.
     for (size_t i = 1; i < cells('A').size(); i++)
         at_cell(cells('A')[i], "a second arrival point: only one of them would count");
-    if (!cells('T').empty() && cells('A').empty())
-        at_cell(cells('T')[0], "a teleport without an arrival point 'A'");
     if (cells('T').empty() && !cells('A').empty())
         at_cell(cells('A')[0], "an arrival point without a teleport 'T'");
     for (size_t i = 1; i < cells('M').size(); i++)

@@ -963,6 +963,15 @@ Phase search(Sim &sim, const Layout &layout, const SearchLimits &limits, int wei
 
 }  // namespace
 
+int tour_bound(Sim &sim) {
+    sim.restore(sim.start());
+    const Layout layout(sim.start(), 0);
+    if (!layout.exit_stands()) return -1;
+    const int moves =
+        layout.tour(Game.explorerY * GridRowBytes + Game.explorerX, layout.left(), Game.movesLeft);
+    return moves >= Unreachable ? -1 : moves;
+}
+
 SearchResult solve(Sim &sim, const SearchLimits &limits) {
     const auto t0 = std::chrono::steady_clock::now();
     SearchResult res;
@@ -991,7 +1000,7 @@ SearchResult solve(Sim &sim, const SearchLimits &limits) {
                 res.found = true;
                 res.keys = guided.keys;
             }
-            if (!res.found) break;
+            if (!res.found || !limits.shorter) break;
         }
     }
     res.seconds = since(t0);

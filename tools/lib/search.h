@@ -21,6 +21,7 @@ struct SearchLimits {
     bool waits = true;              // also try the wait (space) at every turn
     bool estimate = true;           // order the exact search by keys + an estimate of the keys left
     bool guided = true;             // when the exact search gives up, look for any solution
+    bool shorter = true;            // once the guided search has one, look for a shorter one
     uint32_t forbidden = 0;  // event_bit of each kind a turn may not raise: such a turn is no successor
 };
 
@@ -38,5 +39,14 @@ struct SearchResult {
 };
 
 SearchResult solve(Sim &sim, const SearchLimits &limits);
+
+// The fewest keys the layout alone asks for: the shortest tour from the
+// explorer's start through every diamond and cage and into an exit, over every
+// cell that is not rock and through the teleports (past 16 diamonds, through
+// the first 16), by a capsule when the move limit is shorter than the plain
+// tour. It is the bound the exact search starts from: what a solution needs
+// beyond it is what the screen's constructions force (waits, pushes, ways
+// round). -1 when the layout itself leaves no way.
+int tour_bound(Sim &sim);
 
 }  // namespace tools

@@ -38,6 +38,10 @@ public:
     bool set_up(int moveLimit, std::string *error);
 
     const Snapshot &start() const { return start_; }
+    // Makes a state reached in play the one the searches start from (a
+    // sample of the screen's states, say); the cells that were rock stay the
+    // ones the encoding leaves out, as rock never changes.
+    void start_from(const Snapshot &s) { start_ = s; }
     int move_limit() const { return moveLimit_; }
     const std::string &name() const { return name_; }
 

@@ -230,7 +230,7 @@ def main():
     ap.add_argument("--report-tool", help="the delvirk-report program (default: ROOT/build*/delvirk-report, then PATH)")
     ap.add_argument("--seconds", type=float, default=5,
                     help="delvirk-report's solver budget for each screen (default 5)")
-    ap.add_argument("--states", type=int, default=200000, help="delvirk-report's --states (default 200000)")
+    ap.add_argument("--states", type=int, default=100000, help="delvirk-report's --states (default 100000)")
     ap.add_argument("--jobs", type=int, default=6, help="bands reported side by side (default 6)")
     ap.add_argument("--keep-start", type=int, default=3, metavar="N",
                     help="the gentle start: screens 1..N (default 3), see above")

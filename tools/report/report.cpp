@@ -67,14 +67,23 @@ const char *const HelpText =
     "      par       the solver's, N seconds per screen (default 5): \"98\" proven\n"
     "                shortest, \"<=114 (>=104)\" found and bound, \">=57\" bound only\n"
     "      limit     the move limit and the moves the kept solution leaves\n"
-    "      difficulty  a score and what it is made of: \"5.3 (proof 52311, dead\n"
-    "                31% of 80214, random 0/40)\": the states the exact search\n"
-    "                kept to prove par (\">\" when it did not), the share of the\n"
-    "                reachable states that are dead ends (\"?\" when there are\n"
-    "                more than --states N, default 200000) and the random\n"
-    "                player's wins of 40 (see delvirk-solve --bots). The score is\n"
-    "                log10(proof) + 3 x dead share + 2 x share of random runs lost,\n"
-    "                log10(proof) held at 6 and counted as 6 for a par not proven.\n"
+    "      difficulty  a score and what it is made of: \"7.6 (proof 52311, detour\n"
+    "                14 of 89, dead 10% of 63 (1 undecided), random 0/40)\": the\n"
+    "                states the exact search kept to prove par (\">\" when it did\n"
+    "                not); the keys the best known solution (the kept one or the\n"
+    "                solver's, the shorter) takes beyond the shortest tour of the\n"
+    "                diamonds and the exit over the cells that are not rock, of\n"
+    "                its keys (\"<=\" when par is not proven): what the\n"
+    "                constructions force beyond walking; the share of dead ends\n"
+    "                among 64 states reached by leaving that solution at a\n"
+    "                random point for 1 to 128 random keys, the same seeds every\n"
+    "                run, each decided by a search of at most --states N states\n"
+    "                (default 100000; one that decides nothing is counted apart\n"
+    "                as undecided); and the random player's wins of 40 (see\n"
+    "                delvirk-solve --bots). The score is log10(proof) + 4 x\n"
+    "                detour / keys + 3 x dead share + 2 x share of random runs\n"
+    "                lost, log10(proof) held at 6 and counted as 6 for a par not\n"
+    "                proven; a part shown as \"?\" adds nothing.\n"
     "    Then \"Endings\": each kind of ending (the chain's last interaction, what a\n"
     "    blast clears or kills counted as the blast, a mover's plain step after a\n"
     "    deflection, glance, roll or pass as that) with the screens that have it; then\n"
@@ -404,35 +413,56 @@ struct Difficulty {
     std::string text;
 };
 
+enum { DeadEndSamples = 64 };
+
 // How hard the screen is, from what the tools measure: the states the exact
 // search keeps before it proves par (how much a player has to rule out), the
-// share of the reachable states that are dead ends (how little forgives a
-// slip), and the random player's wins (how often no plan at all does). The
-// score adds log10 of the proof's states, three times the dead-end share and
-// twice the share of random runs lost; a dead-end share the state bound keeps
-// from being counted adds nothing. The proof's part is held at 6 (a million
+// keys the best known solution takes beyond the shortest tour of the layout
+// (how much the screen's constructions force beyond walking: waits, pushes,
+// ways round), the share of the states a wander off the route reaches that
+// are dead ends (how little forgives a mistake), and the random player's wins
+// (how often no plan at all does). The score adds log10 of the proof's states, four
+// times the share of the solution's keys that are detour, three times the
+// dead-end share and twice the share of random runs lost; a part that could
+// not be measured adds nothing. The proof's part is held at 6 (a million
 // states), and a par the search did not prove counts as 6: what it reached is
-// only its budget, and the score must not grow with a faster solver.
+// only its budget, and the score must not grow with a faster solver. The
+// detour is counted on the kept solution or the solver's, the shorter: a
+// proven par makes it exact, else it is at most that.
 Difficulty difficulty_of(tools::Sim &sim, const std::string &path, const tools::SearchResult &r,
-                         uint64_t maxStates) {
+                         const std::string &kept, uint64_t statesEach) {
     Difficulty d;
+    std::string best = kept;
+    if (r.found && (best.empty() || r.keys.size() < best.size())) best = r.keys;
+    const int tour = tools::tour_bound(sim);
+    const tools::DeadEnds dead = tools::sample_dead_ends(sim, best, DeadEndSamples, statesEach);
     std::string error;
-    const tools::StateGraph g = tools::reachable_states(sim, maxStates);
     int wins = 0;
     for (int seed = 1; seed <= tools::RandomRuns; seed++) {
         if (!sim.load(path, -1, &error)) break;
         wins += tools::run_player(sim, tools::RandomPlayer, seed).completed;
     }
-    const double dead = g.whole && g.states ? (double)g.deadEnds / (double)g.states : 0;
+    const bool detoured = tour >= 0 && !best.empty() && (int)best.size() >= tour;
+    const int detour = detoured ? (int)best.size() - tour : 0;
+    const double deadShare = dead.decided() ? (double)dead.dead / dead.decided() : 0;
     const double proof = r.shortest ? std::min(log10(r.states ? (double)r.states : 1), 6.0) : 6.0;
-    d.score = proof + 3 * dead + 2 * (1 - (double)wins / tools::RandomRuns);
-    char text[160];
-    snprintf(text, sizeof text, "%.1f (proof %s%llu, dead %s, random %d/%d)", d.score, r.shortest ? "" : ">",
-             (unsigned long long)r.states,
-             g.whole ? (std::to_string((int)(dead * 100 + 0.5)) + "% of " + std::to_string(g.states)).c_str()
-                     : ("? >" + std::to_string(g.states)).c_str(),
-             wins, (int)tools::RandomRuns);
-    d.text = text;
+    d.score = proof + (detoured ? 4.0 * detour / (double)best.size() : 0) + 3 * deadShare +
+              2 * (1 - (double)wins / tools::RandomRuns);
+    char number[16];
+    snprintf(number, sizeof number, "%.1f", d.score);
+    d.text = std::string(number) + " (proof " + (r.shortest ? "" : ">") + std::to_string(r.states);
+    if (detoured)
+        d.text += std::string(", detour ") + (r.shortest ? "" : "<=") + std::to_string(detour) + " of " +
+                  std::to_string(best.size());
+    else
+        d.text += ", detour ?";
+    d.text += ", dead ";
+    if (dead.decided())
+        d.text += std::to_string((int)(deadShare * 100 + 0.5)) + "% of " + std::to_string(dead.decided());
+    else
+        d.text += "?";
+    if (dead.undecided) d.text += " (" + std::to_string(dead.undecided) + " undecided)";
+    d.text += ", random " + std::to_string(wins) + "/" + std::to_string((int)tools::RandomRuns) + ")";
     return d;
 }
 
@@ -507,7 +537,7 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
         const int fileLimit = sim.start().game.movesLeft;
         if (fileLimit >= 0) limit = std::to_string(fileLimit);
         const std::string keptFile = solutionsDir + "/path." + std::to_string(n);
-        std::string keys;
+        std::string keys, keptKeys;  // the file's keys; those up to the completion, when they complete it
         if (access(keptFile.c_str(), F_OK) == 0 && !load_solution(keptFile, &keys)) {
             kept = "not a solution file";
             failing++;
@@ -515,6 +545,7 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
             tools::Trace t = tools::trace_solution(sim, keys);
             events = events_text(t);
             if (t.end == tools::Completed) {
+                keptKeys = keys.substr(0, t.keysPlayed);
                 kept = std::to_string(keys.size());
                 if (moves_of(keys) != (int)keys.size())
                     kept += " (" + std::to_string(moves_of(keys)) + " moves)";
@@ -551,7 +582,7 @@ int set_report(const std::string &dir, const std::string &solutionsDir, double s
             par = "no solution";
         else
             par = ">=" + std::to_string(r.provenBelow);
-        const Difficulty d = difficulty_of(sim, screen, r, maxStates);
+        const Difficulty d = difficulty_of(sim, screen, r, keptKeys, maxStates);
         printf("| %d | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", n, cell(sim.name()).c_str(),
                cell(idea == ideas.end() ? "" : idea->second.text).c_str(), cell(joined(needs, ", ")).c_str(),
                cell(tools::element_summary(sim.start())).c_str(), cell(events).c_str(), cell(ending).c_str(),
@@ -631,7 +662,7 @@ int main(int argc, char **argv) {
     std::string solutions;
     std::vector<std::string> also;
     double seconds = 5, states = 0;
-    uint64_t maxStates = 200000;
+    uint64_t maxStates = 100000;
     bool events = false, notes = false;
     tools::CommandLine cli("delvirk-report", UsageText, HelpText, LongOptions);
     for (int c; (c = cli.next(argc, argv)) != -1;) {
