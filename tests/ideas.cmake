@@ -16,7 +16,6 @@
 # one band of screens.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(IDEA_SKIPPED_screens
-    14
   )
   set(IDEA_SKIPPED_easy
   )
