@@ -174,13 +174,13 @@ elseif(TOOLS_CASE STREQUAL "programs")
   file(WRITE ${WORK}/kept/path.3 "lh${kept}")
   run_command(0 ${REPORT} set --solutions kept --seconds 1)
   # The walk round the wall is the tour itself: no detour. With 20 moves for
-  # a 7-move walk, the wanders that waste too many leave dead ends, and only
-  # those. The random player always gets through.
-  expect_match("${OUT}" "\n[|] 1 [|] Round the Wall [|] go round the wall [|] push-boulder [(]not raised[)] [|] [*]1 X1 [|]  [|]  [|] 7 [|] 7 [|] 20 [(]13 spare[)] [|] [0-9.]+ [(]proof [0-9]+, detour 0 of 7, dead [1-9][0-9]?% of 64, random 40/40[)] [|]\n")
+  # a 7-move walk, the states that have wasted too many are dead ends, and
+  # only those; the graph is small enough to count them all. The random player always gets through.
+  expect_match("${OUT}" "\n[|] 1 [|] Round the Wall [|] go round the wall [|] push-boulder [(]not raised[)] [|] [*]1 X1 [|]  [|]  [|] 7 [|] 7 [|] 20 [(]13 spare[)] [|] [0-9.]+ [(]proof [0-9]+, detour 0 of 7, dead [1-9][0-9]?% of [0-9]+ states, random 40/40[)] [|]\n")
   # The cage's tour is 12 moves (5 down to it, 7 up to the exit); par, 26
   # keys, waits 14 beyond it.
-  expect_match("${OUT}" "\n[|] 2 [|] The Cage [|] wait for the baby [|]  [|] X1 S1 [+]1 [|]  [|]  [|] - [|] 26 [|] - [|] [0-9.]+ [(]proof [0-9]+, detour 14 of 26, dead [0-9]+% of 64, random [0-9]+/40[)] [|]\n")
-  expect_match("${OUT}" "\n[|] 3 [|] Round the Wall [|]  [|]  [|] [*]1 X1 [|]  [|]  [|] 9 [|] 7 [|] 20 [(]11 spare[)] [|] [0-9.]+ [(]proof [0-9]+, detour 0 of 7, dead [1-9][0-9]?% of 64, random 40/40[)] [|]\n")
+  expect_match("${OUT}" "\n[|] 2 [|] The Cage [|] wait for the baby [|]  [|] X1 S1 [+]1 [|]  [|]  [|] - [|] 26 [|] - [|] [0-9.]+ [(]proof [0-9]+, detour 14 of 26, dead [0-9]+% of [0-9]+ states, random [0-9]+/40[)] [|]\n")
+  expect_match("${OUT}" "\n[|] 3 [|] Round the Wall [|]  [|]  [|] [*]1 X1 [|]  [|]  [|] 9 [|] 7 [|] 20 [(]11 spare[)] [|] [0-9.]+ [(]proof [0-9]+, detour 0 of 7, dead [1-9][0-9]?% of [0-9]+ states, random 40/40[)] [|]\n")
   expect_match("${OUT}" "\n[|] push-boulder [|] 1 [|] 1 [|]  [|]\n[|] push-balloon [|]  [|] 0 [|]  [|]\n")
   expect_match("${OUT}" "\nOpen cells [(]not rock, of 640[)]: median 10, fewest 10 [(]screen [13][)], most 12 [(]screen 2[)]\n")
   expect_match("${OUT}" "\nShared blocks [^\n]*:\nnone\n$")

@@ -439,6 +439,21 @@ TEST_F(Solver, TheTourBoundIsTheWalkThroughTheDiamondsThatRockAllows) {
 
 // Step back from the dug cell under the boulder and it falls into the way,
 // wedged against the diamond: a wander off the route that loses the screen.
+TEST_F(Solver, ReachableStatesCountTheDeadEnds) {
+    // Step back from the dug cell under the boulder and it falls into the way,
+    // wedged against the diamond: the one state from which nothing completes.
+    start({"##O###", "#@:*X#"});
+    tools::StateGraph g = tools::reachable_states(sim, 1000);
+    EXPECT_TRUE(g.whole);
+    EXPECT_EQ(g.deadEnds, 1u);
+    EXPECT_GT(g.states, 4u);
+    // Past its bound the count stops and says nothing of the dead ends.
+    start({"##O###", "#@:*X#"});
+    g = tools::reachable_states(sim, 3);
+    EXPECT_FALSE(g.whole);
+    EXPECT_EQ(g.states, 3u);
+}
+
 TEST_F(Solver, SampledWandersFindTheDeadEndsAndRepeatForTheSameSeeds) {
     const std::vector<std::string> wedge = {"##O###", "#@:*X#"};
     start(wedge);

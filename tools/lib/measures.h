@@ -8,6 +8,17 @@
 
 namespace tools {
 
+struct StateGraph {
+    bool whole = false;     // every reachable state was seen within the bound
+    uint64_t states = 0;    // distinct states reached (the start included)
+    uint64_t deadEnds = 0;  // of those, the ones from which the screen can no longer be completed
+};
+
+// Every play state reachable from the start by the keys (the wait included),
+// up to maxStates, and, when the whole graph fits, how many of them are dead
+// ends. A death is no state; a completion ends a way.
+StateGraph reachable_states(Sim &sim, uint64_t maxStates);
+
 // How many of the states a player reaches by wandering off the route are dead
 // ends: the screen can no longer be completed from them.
 struct DeadEnds {

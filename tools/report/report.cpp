@@ -68,22 +68,25 @@ const char *const HelpText =
     "                shortest, \"<=114 (>=104)\" found and bound, \">=57\" bound only\n"
     "      limit     the move limit and the moves the kept solution leaves\n"
     "      difficulty  a score and what it is made of: \"7.6 (proof 52311, detour\n"
-    "                14 of 89, dead 10% of 63 (1 undecided), random 0/40)\": the\n"
-    "                states the exact search kept to prove par (\">\" when it did\n"
-    "                not); the keys the best known solution (the kept one or the\n"
-    "                solver's, the shorter) takes beyond the shortest tour of the\n"
-    "                diamonds and the exit over the cells that are not rock, of\n"
-    "                its keys (\"<=\" when par is not proven): what the\n"
-    "                constructions force beyond walking; the share of dead ends\n"
-    "                among 64 states reached by leaving that solution at a\n"
-    "                random point for 1 to 128 random keys, the same seeds every\n"
-    "                run, each decided by a search of at most --states N states\n"
-    "                (default 100000; one that decides nothing is counted apart\n"
-    "                as undecided); and the random player's wins of 40 (see\n"
-    "                delvirk-solve --bots). The score is log10(proof) + 4 x\n"
-    "                detour / keys + 3 x dead share + 2 x share of random runs\n"
-    "                lost, log10(proof) held at 6 and counted as 6 for a par not\n"
-    "                proven; a part shown as \"?\" adds nothing.\n"
+    "                14 of 89, dead ~10% of 63 sampled (1 undecided), random\n"
+    "                0/40)\": the states the exact search kept to prove par (\">\"\n"
+    "                when it did not); the keys the best known solution (the kept\n"
+    "                one or the solver's, the shorter) takes beyond the shortest\n"
+    "                tour of the diamonds and the exit over the cells that are\n"
+    "                not rock, of its keys (\"<=\" when par is not proven): what\n"
+    "                the constructions force beyond walking; the share of dead\n"
+    "                ends among the reachable states (\"dead 78% of 175700\n"
+    "                states\") where there are at most 300000, else estimated\n"
+    "                (\"dead ~10% of 63 sampled\") among 64 states reached by\n"
+    "                leaving that solution at a random point for 1 to 128 random\n"
+    "                keys, the same seeds every run, each decided by a search of\n"
+    "                at most --states N states (default 100000; one that decides\n"
+    "                nothing is counted apart as undecided); and the random\n"
+    "                player's wins of 40 (see delvirk-solve --bots). The score is\n"
+    "                log10(proof) + 4 x detour / keys + 3 x dead share + 2 x\n"
+    "                share of random runs lost, log10(proof) held at 6 and\n"
+    "                counted as 6 for a par not proven; a part shown as \"?\"\n"
+    "                adds nothing.\n"
     "    Then \"Endings\": each kind of ending (the chain's last interaction, what a\n"
     "    blast clears or kills counted as the blast, a mover's plain step after a\n"
     "    deflection, glance, roll or pass as that) with the screens that have it; then\n"
@@ -413,7 +416,9 @@ struct Difficulty {
     std::string text;
 };
 
-enum { DeadEndSamples = 64 };
+// The dead-end share is counted over the whole graph of play states when it
+// has at most this many, else sampled.
+enum { DeadEndSamples = 64, WholeGraphStates = 300000 };
 
 // How hard the screen is, from what the tools measure: the states the exact
 // search keeps before it proves par (how much a player has to rule out), the
@@ -435,7 +440,9 @@ Difficulty difficulty_of(tools::Sim &sim, const std::string &path, const tools::
     std::string best = kept;
     if (r.found && (best.empty() || r.keys.size() < best.size())) best = r.keys;
     const int tour = tools::tour_bound(sim);
-    const tools::DeadEnds dead = tools::sample_dead_ends(sim, best, DeadEndSamples, statesEach);
+    const tools::StateGraph graph = tools::reachable_states(sim, WholeGraphStates);
+    tools::DeadEnds dead;
+    if (!graph.whole) dead = tools::sample_dead_ends(sim, best, DeadEndSamples, statesEach);
     std::string error;
     int wins = 0;
     for (int seed = 1; seed <= tools::RandomRuns; seed++) {
@@ -444,7 +451,9 @@ Difficulty difficulty_of(tools::Sim &sim, const std::string &path, const tools::
     }
     const bool detoured = tour >= 0 && !best.empty() && (int)best.size() >= tour;
     const int detour = detoured ? (int)best.size() - tour : 0;
-    const double deadShare = dead.decided() ? (double)dead.dead / dead.decided() : 0;
+    const double deadShare = graph.whole      ? (double)graph.deadEnds / graph.states
+                             : dead.decided() ? (double)dead.dead / dead.decided()
+                                              : 0;
     const double proof = r.shortest ? std::min(log10(r.states ? (double)r.states : 1), 6.0) : 6.0;
     d.score = proof + (detoured ? 4.0 * detour / (double)best.size() : 0) + 3 * deadShare +
               2 * (1 - (double)wins / tools::RandomRuns);
@@ -457,8 +466,11 @@ Difficulty difficulty_of(tools::Sim &sim, const std::string &path, const tools::
     else
         d.text += ", detour ?";
     d.text += ", dead ";
-    if (dead.decided())
-        d.text += std::to_string((int)(deadShare * 100 + 0.5)) + "% of " + std::to_string(dead.decided());
+    const std::string percent = std::to_string((int)(deadShare * 100 + 0.5)) + "% of ";
+    if (graph.whole)
+        d.text += percent + std::to_string(graph.states) + " states";
+    else if (dead.decided())
+        d.text += "~" + percent + std::to_string(dead.decided()) + " sampled";
     else
         d.text += "?";
     if (dead.undecided) d.text += " (" + std::to_string(dead.undecided) + " undecided)";
