@@ -19,13 +19,14 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   )
   set(IDEA_SKIPPED_easy
   )
-  # 20: each refusal (the arrow, the popped corks, the stone) is proven to
-  # leave no solution only after 7.5-9 million states; 45: without the push the
-  # shortest way (98 keys, past the bound) is found after 3 million; 55: without
-  # the blast, no solution, proven after 1.5 million.
+  # Pop Goes the Cork: each refusal (the arrow, the popped corks, the stone)
+  # is proven to leave no solution only after 7.5-9 million states; Bank
+  # Shot: without the push the shortest way (98 keys, past the bound) is found
+  # after 3 million; Capped: without the blast, no solution, proven after 1.5
+  # million.
   set(IDEA_STATES_screens
-    20=10000000
-    45=4000000
+    18=10000000
+    43=4000000
     55=2000000
   )
   set(IDEA_STATES_easy

@@ -32,7 +32,7 @@ def make_tree(root, scores, needs):
     write(os.path.join(root, "assets/solutions/s/ideas.txt"), ideas)
     write(os.path.join(root, "assets/content/easy/screen.1"), "other set\n")
     write(os.path.join(root, "tests/tools.cmake"), "  set(PLANLESS_FALLS_s\n    4\n    7\n  )\n  set(PLANLESS_FALLS_easy\n    4\n  )\n")
-    write(os.path.join(root, "tests/ideas.cmake"), "  set(IDEA_SKIPPED_s\n  )\n")
+    write(os.path.join(root, "tests/ideas.cmake"), "  set(IDEA_SKIPPED_s\n  )\n  set(IDEA_STATES_s\n    4=3000\n    6=500\n  )\n")
     write(os.path.join(root, "bench/b.cpp"), '"s/screen.4"\njoin("easy", "screen.4") + "easy/path.4"\n// screen 2 and 3\n')
     write(os.path.join(root, "report.md"), rows)
 
@@ -82,6 +82,8 @@ class Reorder(unittest.TestCase):
         self.assertEqual([int(line.split("\t")[0]) for line in ideas], list(range(1, 8)))
         self.assertIn("set(PLANLESS_FALLS_s\n    5\n    6\n  )\n  set(PLANLESS_FALLS_easy\n    4\n",
                       read(os.path.join(self.root, "tests/tools.cmake")))
+        # A screen's own search budget goes with it.
+        self.assertIn("set(IDEA_STATES_s\n    5=3000\n    7=500\n  )\n", read(os.path.join(self.root, "tests/ideas.cmake")))
         # The moved screen is newer than the build's copy of the set would be.
         self.assertGreaterEqual(os.path.getmtime(os.path.join(self.root, "assets/content/s/screen.5")), stamp - 1)
         self.assertIn('bench/b.cpp:1: screen 4 is now 5: "s/screen.4"', r.stdout)

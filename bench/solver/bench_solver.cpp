@@ -45,8 +45,8 @@ void search_screen(benchmark::State &state, const char *file, bool estimate) {
     state.counters["bytes/state"] = kept > 0 ? bytes / kept : 0;
 }
 
-const char *const Screens[] = {"screens/screen.1", "screens/screen.10", "screens/screen.14",
-                               "screens/screen.15", "screens/screen.37"};
+const char *const Screens[] = {"screens/screen.1", "screens/screen.18", "screens/screen.43",
+                               "screens/screen.59", "screens/screen.60"};
 
 void BM_Solve(benchmark::State &s) { search_screen(s, Screens[s.range(1)], true); }
 void BM_SolveBreadthFirst(benchmark::State &s) { search_screen(s, Screens[s.range(1)], false); }

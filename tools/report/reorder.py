@@ -36,7 +36,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from reporttable import read_table  # noqa: E402
 
 BAND = 5
-LISTS = (("tests/tools.cmake", "PLANLESS_FALLS_"), ("tests/ideas.cmake", "IDEA_SKIPPED_"))
+LISTS = (("tests/tools.cmake", "PLANLESS_FALLS_"), ("tests/ideas.cmake", "IDEA_SKIPPED_"),
+         ("tests/ideas.cmake", "IDEA_STATES_"))
 
 
 def fail(message):
@@ -151,18 +152,21 @@ def renumber_ideas(path, mapping):
 
 
 def renumber_list(path, name, mapping):
-    """Rewrites the numbers of the cmake list `set(NAME ...)`; False when the file has no such list."""
+    """Rewrites the screen numbers of the cmake list `set(NAME ...)`, one entry a
+    line, "N" or "N=VALUE" (the value stays with its screen); False when the file
+    has no such list."""
     if not os.path.exists(path):
         return False
     with open(path, encoding="utf-8") as f:
         text = f.read()
-    m = re.search(r"^([ \t]*)set\(" + re.escape(name) + r"[ \t]*\n((?:[ \t]*\d+[ \t]*\n)*)([ \t]*)\)", text, re.M)
+    m = re.search(r"^([ \t]*)set\(" + re.escape(name) + r"[ \t]*\n((?:[ \t]*\d+(?:=\d+)?[ \t]*\n)*)([ \t]*)\)",
+                  text, re.M)
     if not m:
         return False
-    items = re.findall(r"\d+", m.group(2))
+    items = re.findall(r"(\d+)(=\d+)?", m.group(2))
     indent = re.match(r"[ \t]*", m.group(2)).group(0) if items else m.group(1) + "  "
-    numbers = sorted(mapping.get(int(n), int(n)) for n in items)
-    body = "".join("%s%d\n" % (indent, n) for n in numbers)
+    entries = sorted((mapping.get(int(n), int(n)), value) for n, value in items)
+    body = "".join("%s%d%s\n" % (indent, n, value) for n, value in entries)
     text = text[:m.start(2)] + body + text[m.end(2):]
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
