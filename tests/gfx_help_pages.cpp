@@ -283,6 +283,34 @@ TEST_F(HelpScreenTest, ShippedHelpLinesReadWellInBothModes) {
     }
 }
 
+// The shipped text is laid out to its pages (15 lines under the legend, then
+// 21): each page begins with a section's heading, so no section runs on over
+// a page's end and a reader never turns the page inside a topic.
+TEST(HelpFile, ShippedSectionsEachKeepToOnePage) {
+    FILE *f = fopen(TEST_SOURCE_DIR "/../assets/content/help.txt", "rt");
+    ASSERT_NE(f, nullptr);
+    auto heading = [](const std::string &l) {
+        return !l.empty() && l.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
+    };
+    char line[HelpLineSize];
+    std::vector<std::string> page;
+    int number = 1;
+    bool more = true;
+    while (more) {
+        const size_t size = number == 1 ? 15 : 21;
+        page.clear();
+        while (page.size() < size && (more = read_help_line(f, line) == 0)) {
+            std::string text(line);
+            if (!text.empty() && text.back() == '\n') text.pop_back();
+            page.push_back(text);
+        }
+        if (page.empty()) break;
+        EXPECT_TRUE(heading(page[0])) << "page " << number << " begins inside a section: " << page[0];
+        number++;
+    }
+    fclose(f);
+}
+
 TEST_F(HelpScreenTest, TheLegendPutsEachSpriteBesideItsName) {
     for (int scale : {1, 2}) {
         set_mode(scale);
