@@ -194,7 +194,8 @@ TEST_F(HeadlessTest, TeleportOutOfOrderVanishesWithANoteOnTheConsole) {
     EXPECT_EQ(a.out, "Teleport out of order");
     EXPECT_EQ(a.grid[0].substr(0, 3), "@  ");
     EXPECT_EQ(a.state.explorerX, 0);
-    EXPECT_TRUE(a.only({PresentEvent::DrawCell}).empty());  // its picture stays
+    // Its cell is drawn empty, so the player sees it go.
+    EXPECT_EQ(describe(a.only({PresentEvent::DrawCell})), "cell 0 1  ");
     EXPECT_EQ(a.score, 0);
     // The key used a move; the moves line is not shown for a move that failed.
     EXPECT_EQ(describe(a.only({PresentEvent::MovesLeft})), "moves 4|moves 4");

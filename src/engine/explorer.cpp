@@ -115,12 +115,15 @@ void push_thingy(int x, int y, int tx, int ty) {
 }
 
 // Each teleport works once. Without an arrival cell it only vanishes, with a note
-// on the console that the display never shows.
+// on the console that the display never shows; its cell is drawn empty at once,
+// since a player who still saw it would take the next key at it for another
+// try and walk into the cell. Nothing settles around it: what rested on it stays.
 void teleport(int x, int y, int tx, int ty) {
     set_cell(tx, ty, ' ');
     if (Game.arrivalX == -1) {
         raise_event(EventTeleportOutOfOrder, tx, ty);
         console_note("Teleport out of order");
+        draw_cell(ty, tx, ' ');
         return;
     }
     set_cell(x, y, ' ');
